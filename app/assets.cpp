@@ -1,0 +1,91 @@
+#include "app/assets.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "app/embedded.h"
+#include "runtime/stb.h"
+
+namespace app {
+
+namespace {
+
+struct SpriteDef {
+  SpriteId id;
+  const char* name;
+  std::initializer_list<const char*> frames;  // embedded PNGs, one a frame
+  double xorigin, yorigin;
+};
+
+// Origins: the bar and its tap area are anchored 288 px from their left edge,
+// so the bar is centred on the label and the area runs on over the arrow,
+// which sits 12 px to the right of the bar. The card's origin is its centre.
+const SpriteDef sprite_defs[] = {
+    {spr_button, "spr_button", {"spr_button.png"}, 288, 52},
+    {spr_button_mask, "spr_button_mask", {"spr_button_mask.png"}, 288, 52},
+    {spr_button_arrow,
+     "spr_button_arrow",
+     {"spr_button_arrow_0.png", "spr_button_arrow_1.png"},
+     -300,
+     52},
+    {spr_textbox, "spr_textbox", {"spr_textbox.png"}, 320, 320},
+};
+
+struct FontDef {
+  FontId id;
+  const char* name;
+  const char* file;
+  double size;
+};
+
+const FontDef font_defs[] = {
+    {font_button, "font_button", "Inter-SemiBold.otf", 40},
+    {font_textbox_header, "font_textbox_header", "Inter-Bold.otf", 48},
+    {font_textbox_body, "font_textbox_body", "Inter-Regular.otf", 26},
+    {font_history, "font_history", "Inter-Medium.otf", 28},
+};
+
+bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  for (const char* frame : def.frames) {
+    const auto bytes = embedded(frame);
+    if (bytes.empty()) return false;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!px) return false;
+    const bool same = rgba.empty() || (w == width && h == height);
+    if (same) {
+      width = w;
+      height = h;
+      rgba.insert(rgba.end(), px, px + static_cast<std::size_t>(w) * h * 4);
+    }
+    stbi_image_free(px);
+    if (!same) return false;
+  }
+  out = rt::make_sprite(def.name, width, height, static_cast<int>(def.frames.size()),
+                        std::move(rgba), def.xorigin, def.yorigin);
+  return true;
+}
+
+}  // namespace
+
+bool load_assets(rt::Assets& out, const char** error) {
+  out.sprites.assign(sprite_count, {});
+  out.fonts.assign(font_count, {});
+  for (const SpriteDef& def : sprite_defs)
+    if (!load_sprite(def, out.sprites[def.id])) {
+      if (error) *error = def.name;
+      return false;
+    }
+  for (const FontDef& def : font_defs)
+    if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
+      if (error) *error = def.name;
+      return false;
+    }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The app's sprites and fonts, by the names the elements use.
+#pragma once
+#include "runtime/assets.h"
+
+namespace app {
+
+enum SpriteId : int {
+  spr_button,
+  spr_button_mask,
+  spr_button_arrow,  // frame 0: the target is a branch; frame 1: a leaf
+  spr_textbox,
+  sprite_count
+};
+
+enum FontId : int { font_button, font_textbox_header, font_textbox_body, font_history, font_count };
+
+// Decodes the embedded art and sets the fonts. Returns false, with a reason in
+// error, when an embedded file is missing or unreadable.
+bool load_assets(rt::Assets& out, const char** error = nullptr);
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include "app/game.h"
+
+#include "app/scenes.h"
+
+namespace app {
+
+Game::Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h)
+    : world_(assets, seed, display_w, display_h) {
+  world_.user = &globals_;
+  add_scenes(world_);
+}
+
+void Game::start() { world_.enter_first(); }
+
+}  // namespace app

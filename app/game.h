@@ -1,0 +1,28 @@
+// The app as the platforms drive it: start, one frame at a time, end.
+#pragma once
+#include <cstdint>
+
+#include "app/globals.h"
+#include "runtime/world.h"
+
+namespace app {
+
+class Game {
+ public:
+  Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h);
+  // Runs the start-up scene; the first frame is then the tree scene's.
+  void start();
+  void frame(const rt::FrameInput& input) { world_.step(input); }
+  bool ended() const { return world_.ended(); }
+  // The window was closed: end now, running the app-end handlers.
+  void close() { world_.end_now(); }
+
+  rt::World& world() { return world_; }
+  Globals& globals() { return globals_; }
+
+ private:
+  Globals globals_;
+  rt::World world_;
+};
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The app's global state: the breadcrumb list and the current screen's
+// scrollable height, shared by the tree's elements across scenes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/world.h"
+
+namespace app {
+
+struct Globals {
+  // The breadcrumb: the top entry, then one list-button label per level.
+  // Null before init_history and after destroy_history.
+  std::unique_ptr<std::vector<std::string>> history;
+  double height_room = 0;  // px the current tree screen scrolls over
+  double W = 720;          // logical screen width
+  double H = 0;            // logical screen height, not rounded
+};
+
+Globals& globals(rt::World& world);
+
+// Creates the breadcrumb list holding the one entry "START".
+void init_history(rt::World& world);
+// Frees the breadcrumb list, if it exists.
+void destroy_history(rt::World& world);
+
+}  // namespace app

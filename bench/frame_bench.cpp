@@ -1,0 +1,52 @@
+// What one frame of the core costs, and what start-up costs, on the headless
+// platform.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/assets.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// A frame of the tree scene with the root list at rest.
+void BM_frame_rm_main_at_rest(benchmark::State& state) {
+  headless::Platform p;
+  p.step(30);
+  for (auto _ : state) p.step();
+}
+BENCHMARK(BM_frame_rm_main_at_rest);
+
+// A frame while the nine root buttons slide in: a fresh launch every 20 frames,
+// its set-up not timed.
+void BM_frame_rm_main_mid_slide(benchmark::State& state) {
+  auto p = std::make_unique<headless::Platform>();
+  int n = 0;
+  for (auto _ : state) {
+    p->step();
+    if (++n == 20) {
+      state.PauseTiming();
+      p = std::make_unique<headless::Platform>();
+      n = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_frame_rm_main_mid_slide);
+
+// Start-up to the first frame: decoding the art, setting the fonts, the
+// start-up scenes and the first frame of the tree.
+void BM_startup_to_first_frame(benchmark::State& state) {
+  for (auto _ : state) {
+    rt::Assets assets;
+    if (!app::load_assets(assets)) state.SkipWithError("assets");
+    headless::Platform p(1080, 1920, 1, assets);
+    p.step();
+    benchmark::DoNotOptimize(p.draw_list().cmds.data());
+  }
+}
+BENCHMARK(BM_startup_to_first_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

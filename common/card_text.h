@@ -1,0 +1,22 @@
+// The card text layout: where a card's header and body go on its sprite.
+// Definition cards and notices draw their text through this one routine.
+#pragma once
+#include <string_view>
+
+#include "runtime/canvas.h"
+
+namespace common {
+
+struct CardFonts {
+  int header = 0;
+  int body = 0;
+};
+
+// (x, y) is the centre of the card sprite. The header is centred on
+// (x, T + 2 * header size) and the body's top edge is at T + 8 * body size,
+// its lines centred on x and wrapped to 3/4 of the card width, T being the
+// card's top edge. Text colour follows the contrast rule; nothing is clipped.
+void draw_card_text(rt::Canvas& canvas, int card_sprite, CardFonts fonts, double x, double y,
+                    std::string_view header, std::string_view body, rt::Colour tint);
+
+}  // namespace common

@@ -1,0 +1,68 @@
+#include "platform/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/assets.h"
+
+namespace headless {
+
+const rt::Assets& shared_assets() {
+  static const rt::Assets assets = [] {
+    rt::Assets a;
+    const char* error = nullptr;
+    if (!app::load_assets(a, &error)) {
+      std::fprintf(stderr, "cannot load the asset %s\n", error ? error : "?");
+      std::abort();
+    }
+    return a;
+  }();
+  return assets;
+}
+
+Platform::Platform(double display_w, double display_h, std::uint64_t seed, const rt::Assets& assets)
+    : game_(assets, seed, display_w, display_h) {
+  game_.start();
+}
+
+void Platform::step(int n) {
+  for (int i = 0; i < n && !game_.ended(); ++i) {
+    game_.frame(queue_.take_frame());
+    ++frames_;
+    apply_surface_ops();
+  }
+}
+
+void Platform::tap(double x, double y) {
+  press(x, y);
+  step();
+  release(x, y);
+  step();
+}
+
+// The last frame drawn is the one before the current frame's commands; a copy
+// made now holds it.
+void Platform::apply_surface_ops() {
+  const rt::DrawList& list = game_.world().draw_list();
+  for (const rt::SurfaceOp& op : list.surface_ops) {
+    switch (op.kind) {
+      case rt::SurfaceOp::create:
+        targets_[op.id] = {op.width, op.height, 0};
+        break;
+      case rt::SurfaceOp::copy_last_frame:
+        if (auto it = targets_.find(op.id); it != targets_.end())
+          it->second.copied_frame = list.frame - 1;
+        break;
+      case rt::SurfaceOp::destroy:
+        targets_.erase(op.id);
+        break;
+    }
+  }
+}
+
+void Platform::discard_render_targets() {
+  targets_.clear();
+  game_.world().surfaces().lose_all();
+}
+
+}  // namespace headless

@@ -1,0 +1,340 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sdl {
+
+namespace {
+
+Uint8 alpha_byte(float alpha) {
+  return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color vertex_colour(const rt::DrawCmd& c) {
+  return {c.colour.r, c.colour.g, c.colour.b, alpha_byte(c.alpha)};
+}
+
+SDL_Texture* make_static(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* make_target(SDL_Renderer* r, int w, int h, SDL_BlendMode blend) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, blend);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+// Fully transparent pixels take the colour of their visible neighbours, so
+// linear filtering at a scaled edge fades the art out instead of darkening it.
+std::vector<std::uint8_t> bleed_edges(const rt::Sprite& s) {
+  std::vector<std::uint8_t> out = s.rgba;
+  const int w = s.width, h = s.height;
+  for (int f = 0; f < s.frame_count; ++f)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::size_t at = ((static_cast<std::size_t>(f) * h + y) * w + x) * 4;
+        if (s.rgba[at + 3] != 0) continue;
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const std::size_t o = ((static_cast<std::size_t>(f) * h + ny) * w + nx) * 4;
+            if (s.rgba[o + 3] == 0) continue;
+            for (int k = 0; k < 3; ++k) sum[k] += s.rgba[o + k];
+            ++n;
+          }
+        if (n > 0)
+          for (int k = 0; k < 3; ++k) out[at + k] = static_cast<std::uint8_t>(sum[k] / n);
+      }
+  return out;
+}
+
+// Enough segments that the rim's steps stay about 3 px long.
+int circle_segments(float radius) {
+  const double n = std::ceil(2 * std::numbers::pi * radius / 3.0);
+  return static_cast<int>(std::clamp(n, 12.0, 256.0));
+}
+
+}  // namespace
+
+Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h) {
+  if (surface_w <= 0 || surface_h <= 0) return {};
+  const float scale = std::min(static_cast<float>(output_w) / surface_w,
+                               static_cast<float>(output_h) / surface_h);
+  return {(output_w - surface_w * scale) / 2, (output_h - surface_h * scale) / 2, scale};
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, const rt::Assets& assets)
+    : r_(renderer), assets_(assets) {}
+
+Renderer::~Renderer() { free_textures(); }
+
+bool Renderer::init(int surface_w, double surface_h) {
+  surface_w_ = surface_w;
+  surface_h_ = static_cast<int>(std::ceil(surface_h));
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  // The frame drawn last is copied and scaled as it is, never blended.
+  logical_ = make_target(r_, surface_w_, surface_h_, SDL_BLENDMODE_NONE);
+  if (!logical_) return false;
+  SDL_SetRenderTarget(r_, logical_);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  SDL_SetRenderTarget(r_, nullptr);
+  return upload_assets();
+}
+
+bool Renderer::upload_assets() {
+  for (const rt::Sprite& s : assets_.sprites) {
+    SDL_Texture* t = nullptr;
+    if (s.width > 0 && s.height > 0 && s.frame_count > 0) {
+      const std::vector<std::uint8_t> px = bleed_edges(s);
+      t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
+      if (!t) return false;
+    }
+    sprites_.push_back(t);
+  }
+  for (const rt::Font& f : assets_.fonts) {
+    SDL_Texture* t = nullptr;
+    if (f.atlas_width > 0 && f.atlas_height > 0) {
+      std::vector<std::uint8_t> px(f.atlas.size() * 4, 255);
+      for (std::size_t i = 0; i < f.atlas.size(); ++i) px[i * 4 + 3] = f.atlas[i];
+      t = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
+      if (!t) return false;
+    }
+    fonts_.push_back(t);
+  }
+  return true;
+}
+
+void Renderer::free_textures() {
+  for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
+    for (SDL_Texture* t : *list)
+      if (t) SDL_DestroyTexture(t);
+    list->clear();
+  }
+  if (logical_) SDL_DestroyTexture(logical_);
+  logical_ = nullptr;
+}
+
+void Renderer::drop_targets() {
+  for (SDL_Texture*& t : surfaces_)
+    if (t) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+}
+
+bool Renderer::reset_device() {
+  free_textures();
+  return init(surface_w_, surface_h_);
+}
+
+void Renderer::run_surface_ops(const rt::DrawList& list) {
+  for (const rt::SurfaceOp& op : list.surface_ops) {
+    if (op.id < 0) continue;
+    const auto id = static_cast<std::size_t>(op.id);
+    if (id >= surfaces_.size()) surfaces_.resize(id + 1, nullptr);
+    SDL_Texture*& t = surfaces_[id];
+    switch (op.kind) {
+      case rt::SurfaceOp::create:
+        if (t) SDL_DestroyTexture(t);
+        t = make_target(r_, std::max(1, op.width), std::max(1, op.height), SDL_BLENDMODE_BLEND);
+        if (t) {
+          SDL_SetRenderTarget(r_, t);
+          SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+          SDL_RenderClear(r_);
+        }
+        break;
+      case rt::SurfaceOp::copy_last_frame:
+        if (t) {
+          int w = 0, h = 0;
+          SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+          const SDL_Rect area{0, 0, std::min(w, surface_w_), std::min(h, surface_h_)};
+          SDL_SetRenderTarget(r_, t);
+          SDL_RenderCopy(r_, logical_, &area, &area);
+        }
+        break;
+      case rt::SurfaceOp::destroy:
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+        break;
+    }
+  }
+}
+
+void Renderer::draw(const rt::DrawList& list) {
+  run_surface_ops(list);
+  SDL_SetRenderTarget(r_, logical_);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  const auto vx = static_cast<float>(list.view_x), vy = static_cast<float>(list.view_y);
+  for (const rt::DrawCmd& c : list.cmds) {
+    switch (c.type) {
+      case rt::CmdType::sprite:
+        flush();
+        draw_sprite(c, vx, vy);
+        break;
+      case rt::CmdType::rect:
+        batch_for(nullptr);
+        add_rect(c, vx, vy);
+        break;
+      case rt::CmdType::circle:
+        batch_for(nullptr);
+        add_circle(c, vx, vy);
+        break;
+      case rt::CmdType::glyphs:
+        if (c.resource < 0 || c.resource >= static_cast<int>(fonts_.size()) || !fonts_[c.resource])
+          break;
+        batch_for(fonts_[c.resource]);
+        add_glyphs(list, c, vx, vy);
+        break;
+      case rt::CmdType::surface:
+        flush();
+        draw_surface(c, vx, vy);
+        break;
+    }
+  }
+  flush();
+  SDL_SetRenderTarget(r_, nullptr);
+}
+
+void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
+  if (c.resource < 0 || c.resource >= static_cast<int>(sprites_.size())) return;
+  SDL_Texture* t = sprites_[c.resource];
+  const rt::Sprite& s = assets_.sprites[c.resource];
+  if (!t || c.xscale == 0 || c.yscale == 0) return;
+  int f = c.frame % s.frame_count;
+  if (f < 0) f += s.frame_count;
+  const SDL_Rect src{0, f * s.height, s.width, s.height};
+  // The origin, scaled, lands on the anchor; a mirrored sprite flips about it.
+  const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
+  const auto ox = static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
+  const auto oy = static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
+  const SDL_FRect dst{c.x - vx - ox, c.y - vy - oy, s.width * sx, s.height * sy};
+  int flip = SDL_FLIP_NONE;
+  if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
+  SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
+  if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(r_, t, &src, &dst);
+    return;
+  }
+  // SDL turns clockwise; the core's angles are counterclockwise on screen.
+  const SDL_FPoint centre{ox, oy};
+  SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {
+  if (c.resource < 0 || c.resource >= static_cast<int>(surfaces_.size())) return;
+  SDL_Texture* t = surfaces_[c.resource];
+  if (!t) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  const SDL_FRect dst{c.x - vx, c.y - vy, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(r_, t, nullptr, &dst);
+}
+
+void Renderer::add_rect(const rt::DrawCmd& c, float vx, float vy) {
+  const float x0 = std::min(c.x, c.x2) - vx, x1 = std::max(c.x, c.x2) - vx;
+  const float y0 = std::min(c.y, c.y2) - vy, y1 = std::max(c.y, c.y2) - vy;
+  const SDL_Color col = vertex_colour(c);
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.push_back({{x0, y0}, col, {0, 0}});
+  batch_.vertices.push_back({{x1, y0}, col, {0, 0}});
+  batch_.vertices.push_back({{x1, y1}, col, {0, 0}});
+  batch_.vertices.push_back({{x0, y1}, col, {0, 0}});
+  for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
+}
+
+void Renderer::add_circle(const rt::DrawCmd& c, float vx, float vy) {
+  const float r = c.x2;
+  if (r <= 0) return;
+  const SDL_Color col = vertex_colour(c);
+  const float cx = c.x - vx, cy = c.y - vy;
+  const int n = circle_segments(r);
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.push_back({{cx, cy}, col, {0, 0}});
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    batch_.vertices.push_back({{cx + r * static_cast<float>(std::cos(a)),
+                                cy + r * static_cast<float>(std::sin(a))},
+                               col,
+                               {0, 0}});
+  }
+  for (int i = 0; i < n; ++i) {
+    batch_.indices.push_back(base);
+    batch_.indices.push_back(base + 1 + i);
+    batch_.indices.push_back(base + 1 + (i + 1) % n);
+  }
+}
+
+void Renderer::add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy) {
+  const int end = std::min(c.first + c.count, static_cast<int>(list.quads.size()));
+  const SDL_Color col = vertex_colour(c);
+  for (int i = std::max(c.first, 0); i < end; ++i) {
+    const rt::GlyphQuad& q = list.quads[i];
+    const float x0 = q.x0 - vx, x1 = q.x1 - vx, y0 = q.y0 - vy, y1 = q.y1 - vy;
+    const int base = static_cast<int>(batch_.vertices.size());
+    batch_.vertices.push_back({{x0, y0}, col, {q.u0, q.v0}});
+    batch_.vertices.push_back({{x1, y0}, col, {q.u1, q.v0}});
+    batch_.vertices.push_back({{x1, y1}, col, {q.u1, q.v1}});
+    batch_.vertices.push_back({{x0, y1}, col, {q.u0, q.v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + k);
+  }
+}
+
+void Renderer::batch_for(SDL_Texture* texture) {
+  if (texture == batch_.texture) return;
+  flush();
+  batch_.texture = texture;
+}
+
+void Renderer::flush() {
+  if (!batch_.indices.empty())
+    SDL_RenderGeometry(r_, batch_.texture, batch_.vertices.data(),
+                       static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
+                       static_cast<int>(batch_.indices.size()));
+  batch_.vertices.clear();
+  batch_.indices.clear();
+}
+
+Letterbox Renderer::letterbox() const {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r_, &ow, &oh);
+  return sdl::letterbox(surface_w_, surface_h_, ow, oh);
+}
+
+void Renderer::present() {
+  SDL_SetRenderTarget(r_, nullptr);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  const Letterbox box = letterbox();
+  const SDL_FRect dst{box.x, box.y, surface_w_ * box.scale, surface_h_ * box.scale};
+  SDL_RenderCopyF(r_, logical_, nullptr, &dst);
+  SDL_RenderPresent(r_);
+}
+
+bool Renderer::read_pixels(Pixels& out) {
+  out.width = surface_w_;
+  out.height = surface_h_;
+  out.rgba.assign(static_cast<std::size_t>(surface_w_) * surface_h_ * 4, 0);
+  SDL_SetRenderTarget(r_, logical_);
+  const int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                      surface_w_ * 4);
+  SDL_SetRenderTarget(r_, nullptr);
+  return rc == 0;
+}
+
+}  // namespace sdl

@@ -1,0 +1,87 @@
+// Turns the core's draw list into SDL_Renderer work: the sprite and font
+// textures, the render targets the app asks for, and the logical surface the
+// frame is drawn into before it is scaled onto the window.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/assets.h"
+#include "runtime/draw_list.h"
+
+namespace sdl {
+
+// The logical surface's pixels, RGBA, top row first.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Where the logical surface lands in the window's drawable area: its top-left
+// corner and its scale, in output pixels.
+struct Letterbox {
+  float x = 0, y = 0, scale = 1;
+};
+
+Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h);
+
+class Renderer {
+ public:
+  // The assets must outlive the renderer.
+  Renderer(SDL_Renderer* renderer, const rt::Assets& assets);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Makes the logical surface (width x ceil(height)) and uploads every
+  // sprite and font. False, with SDL's error set, when a texture fails.
+  bool init(int surface_w, double surface_h);
+
+  // Runs the frame's render-target work, then draws its commands into the
+  // logical surface, which holds the previous frame until then.
+  void draw(const rt::DrawList& list);
+  // Scales the logical surface onto the window, letterboxed in black.
+  void present();
+
+  Letterbox letterbox() const;
+  int surface_width() const { return surface_w_; }
+  int surface_height() const { return surface_h_; }
+  bool read_pixels(Pixels& out);
+
+  // The GPU dropped its render targets: the app's surfaces are gone.
+  void drop_targets();
+  // The GPU device was reset: every texture is made again.
+  bool reset_device();
+
+ private:
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+
+  bool upload_assets();
+  void free_textures();
+  void run_surface_ops(const rt::DrawList& list);
+  void draw_sprite(const rt::DrawCmd& c, float vx, float vy);
+  void draw_surface(const rt::DrawCmd& c, float vx, float vy);
+  void add_rect(const rt::DrawCmd& c, float vx, float vy);
+  void add_circle(const rt::DrawCmd& c, float vx, float vy);
+  void add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy);
+  // Starts batching for texture (null: plain shapes), drawing what was
+  // batched for another texture first.
+  void batch_for(SDL_Texture* texture);
+  void flush();
+
+  SDL_Renderer* r_;
+  const rt::Assets& assets_;
+  int surface_w_ = 0, surface_h_ = 0;
+  SDL_Texture* logical_ = nullptr;
+  std::vector<SDL_Texture*> sprites_;   // by sprite id
+  std::vector<SDL_Texture*> fonts_;     // by font id
+  std::vector<SDL_Texture*> surfaces_;  // by the app's surface id; null when gone
+  Batch batch_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,99 @@
+#include "runtime/canvas.h"
+
+namespace rt {
+
+void Canvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
+                    double rotation, Colour colour, double alpha) {
+  DrawCmd c;
+  c.type = CmdType::sprite;
+  c.resource = sprite;
+  c.frame = frame;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  c.xscale = static_cast<float>(xscale);
+  c.yscale = static_cast<float>(yscale);
+  c.rotation = static_cast<float>(rotation);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  list_.cmds.push_back(c);
+}
+
+void Canvas::rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
+  DrawCmd c;
+  c.type = CmdType::rect;
+  c.x = static_cast<float>(x1);
+  c.y = static_cast<float>(y1);
+  c.x2 = static_cast<float>(x2);
+  c.y2 = static_cast<float>(y2);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  list_.cmds.push_back(c);
+}
+
+void Canvas::circle(double x, double y, double radius, Colour colour, double alpha) {
+  DrawCmd c;
+  c.type = CmdType::circle;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  c.x2 = static_cast<float>(radius);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  list_.cmds.push_back(c);
+}
+
+void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
+                  Colour colour, double alpha) {
+  const Font& font = assets_.fonts[font_id];
+  const double height = text_height(font, str, style.wrap_width);
+  double top = 0;  // relative to y, before scaling
+  if (style.valign == VAlign::middle) top = -height / 2;
+  if (style.valign == VAlign::bottom) top = -height;
+
+  DrawCmd c;
+  c.type = CmdType::glyphs;
+  c.resource = font_id;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  c.first = static_cast<int>(list_.quads.size());
+
+  LineBreaker lines(font, str, style.wrap_width);
+  TextLine line;
+  double baseline = top + font.ascent;
+  while (lines.next(line)) {
+    double pen = 0;
+    if (style.halign == HAlign::center) pen = -line.width / 2;
+    if (style.halign == HAlign::right) pen = -line.width;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      const Glyph& g = font.glyph(str[i]);
+      if (g.x1 > g.x0) {
+        GlyphQuad q;
+        q.x0 = static_cast<float>(x + (pen + g.x0) * style.xscale);
+        q.x1 = static_cast<float>(x + (pen + g.x1) * style.xscale);
+        q.y0 = static_cast<float>(y + (baseline + g.y0) * style.yscale);
+        q.y1 = static_cast<float>(y + (baseline + g.y1) * style.yscale);
+        q.u0 = g.u0;
+        q.v0 = g.v0;
+        q.u1 = g.u1;
+        q.v1 = g.v1;
+        list_.quads.push_back(q);
+      }
+      pen += g.advance;
+    }
+    baseline += font.line_height;
+  }
+  c.count = static_cast<int>(list_.quads.size()) - c.first;
+  list_.cmds.push_back(c);
+}
+
+void Canvas::surface(int id, double x, double y) {
+  DrawCmd c;
+  c.type = CmdType::surface;
+  c.resource = id;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  list_.cmds.push_back(c);
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+// The drawing calls elements make; each records plain commands in the frame's
+// draw list. Positions are scene coordinates.
+#pragma once
+#include <string_view>
+
+#include "runtime/assets.h"
+#include "runtime/draw_list.h"
+
+namespace rt {
+
+enum class HAlign { left, center, right };
+enum class VAlign { top, middle, bottom };
+
+struct TextStyle {
+  HAlign halign = HAlign::left;
+  VAlign valign = VAlign::top;
+  double wrap_width = -1;  // <= 0: no wrapping ('#' still breaks lines)
+  double xscale = 1, yscale = 1;
+};
+
+class Canvas {
+ public:
+  Canvas(const Assets& assets, DrawList& list) : assets_(assets), list_(list) {}
+
+  void sprite(int sprite, int frame, double x, double y, double xscale = 1, double yscale = 1,
+              double rotation = 0, Colour colour = c_white, double alpha = 1);
+  void rect(double x1, double y1, double x2, double y2, Colour colour, double alpha = 1);
+  void circle(double x, double y, double radius, Colour colour, double alpha = 1);
+  // Lays the text out and emits its glyph quads, scaled about (x, y).
+  void text(int font, double x, double y, std::string_view text, const TextStyle& style,
+            Colour colour, double alpha = 1);
+  void surface(int id, double x, double y);
+
+  const Assets& assets() const { return assets_; }
+
+ private:
+  const Assets& assets_;
+  DrawList& list_;
+};
+
+}  // namespace rt

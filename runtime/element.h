@@ -1,0 +1,69 @@
+// The base of every element kind: position, hidden flag, timers and the
+// handlers the world runs in the frame's phases.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace rt {
+
+class Canvas;
+class World;
+
+using KindId = const void*;
+
+template <class T>
+KindId kind_of() {
+  static const char tag = 0;
+  return &tag;
+}
+
+class Element {
+ public:
+  virtual ~Element() = default;
+  Element() = default;
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  // Handlers. on_create runs inside World::create, with x and y already set.
+  virtual void on_create() {}
+  virtual void on_update() {}
+  virtual void on_late_update() {}
+  virtual void on_draw(Canvas&) {}
+  virtual void on_timer(int /*index*/) {}
+  virtual void on_key(int /*code*/) {}
+  virtual void on_app_end() {}
+
+  static constexpr int timer_count = 4;
+  // Fires on_timer(index) in phase 2 of the frames-th frame from now.
+  void set_timer(int index, int frames);
+  int timer(int index) const { return timers_[index]; }  // frames left, -1 when off
+
+  // Removes the element at once: no later handler of it runs; its fields stay
+  // readable until the frame ends.
+  void remove();
+  bool live() const { return !dead_; }
+  bool active() const { return active_; }
+
+  World& world() const { return *world_; }
+  KindId kind() const { return kind_; }
+  std::uint64_t serial() const { return serial_; }
+
+  double x = 0, y = 0;
+  bool hidden = false;      // a hidden element draws nothing
+  bool persistent = false;  // outlives scene changes
+  int depth = 0;            // larger depths are drawn first
+
+ private:
+  friend class World;
+  World* world_ = nullptr;
+  KindId kind_ = nullptr;
+  std::uint64_t serial_ = 0;
+  std::uint64_t joined_phase_ = 0;  // the phase in which it was created or reactivated
+  std::array<int, timer_count> timers_{-1, -1, -1, -1};
+  std::array<std::uint64_t, timer_count> timer_set_frame_{};
+  bool dead_ = false;
+  bool active_ = true;
+  bool set_aside_ = false;
+};
+
+}  // namespace rt

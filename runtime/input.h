@@ -1,0 +1,45 @@
+// Input as the platform queues it, and the one sample per frame the core reads.
+#pragma once
+#include <cstdint>
+
+namespace rt {
+
+inline constexpr int key_back = 8;     // Backspace, the phone's back button
+inline constexpr int key_escape = 27;  // Escape
+
+// The raw state of one frame, in logical screen coordinates (0..W, 0..H).
+struct FrameInput {
+  bool pressed = false;   // pointer device 0 went down during the frame
+  bool released = false;  // it went up during the frame
+  bool held = false;      // it is down at the end of the frame
+  double x = 0, y = 0;    // its last known position on the logical screen
+  bool key_back = false;
+  bool key_escape = false;
+};
+
+// The frame's pointer sample in scene coordinates, converted once with the
+// view as it stood when the frame began.
+struct PointerSample {
+  bool pressed = false, held = false, released = false;
+  double x = 0, y = 0;
+};
+
+// Collects the platform's events between frames and hands out one FrameInput
+// per logical frame. A press and a release inside one frame set both flags.
+class InputQueue {
+ public:
+  void pointer_down(double x, double y);
+  void pointer_move(double x, double y);
+  void pointer_up(double x, double y);
+  void key_down(int code);
+  // The input of the next frame; events are consumed, the held state carries on.
+  FrameInput take_frame();
+  bool held() const { return held_; }
+
+ private:
+  FrameInput pending_{};
+  bool held_ = false;
+  double x_ = 0, y_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,204 @@
+#include "runtime/world.h"
+
+#include <cassert>
+
+namespace rt {
+
+void Element::set_timer(int index, int frames) {
+  assert(index >= 0 && index < timer_count);
+  timers_[index] = frames;
+  timer_set_frame_[index] = world_ ? world_->frame() : 0;
+}
+
+void Element::remove() { dead_ = true; }
+
+World::World(const Assets& assets, std::uint64_t seed, double display_w, double display_h)
+    : assets_(assets),
+      random_(seed),
+      canvas_(assets, draw_list_),
+      surfaces_(draw_list_),
+      display_w_(display_w),
+      display_h_(display_h) {
+  elements_.reserve(64);
+  draw_order_.reserve(64);
+}
+
+World::~World() = default;
+
+int World::add_scene(std::string name, std::function<void()> startup) {
+  Scene s;
+  s.name = std::move(name);
+  s.startup = std::move(startup);
+  scenes_.push_back(std::move(s));
+  return static_cast<int>(scenes_.size()) - 1;
+}
+
+void World::enter_first() {
+  assert(!scenes_.empty());
+  enter_scene(0);
+}
+
+void World::goto_scene(std::string_view name) {
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) pending_scene_ = static_cast<int>(i);
+}
+
+void World::goto_next_scene() {
+  if (scene_ + 1 < static_cast<int>(scenes_.size())) pending_scene_ = scene_ + 1;
+}
+
+// Leaving a scene drops its elements without running any handler; the new
+// scene starts with its own view, top edge 0. A change asked for by a
+// start-up is carried out as soon as that start-up returns.
+void World::enter_scene(int index) {
+  while (index >= 0) {
+    for (auto& e : elements_)
+      if (!e->persistent) e->dead_ = true;
+    std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->dead_; });
+    scene_ = index;
+    pending_scene_ = -1;
+    view_ = scenes_[index].view0;
+    view_.view.y = 0;
+    if (scenes_[index].startup) scenes_[index].startup();
+    index = pending_scene_;
+    if (end_requested_) break;
+  }
+}
+
+void World::adopt(std::unique_ptr<Element> e, KindId kind, double x, double y) {
+  e->world_ = this;
+  e->kind_ = kind;
+  e->serial_ = next_serial_++;
+  e->joined_phase_ = phase_serial_;
+  e->x = x;
+  e->y = y;
+  elements_.push_back(std::move(e));
+}
+
+template <class F>
+void World::phase(F&& f) {
+  ++phase_serial_;
+  const std::size_t n = elements_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Element* e = elements_[i].get();
+    if (e->dead_ || !e->active_ || e->joined_phase_ == phase_serial_) continue;
+    f(*e);
+    if (ended_) return;
+  }
+}
+
+bool World::key_pressed(int code) const {
+  if (code == key_back) return input_.key_back;
+  if (code == key_escape) return input_.key_escape;
+  return false;
+}
+
+void World::step(const FrameInput& input) {
+  if (ended_) return;
+  ++frame_;
+  draw_list_.clear();
+  draw_list_.frame = frame_;
+
+  // Phase 1: one pointer sample for the whole frame.
+  input_ = input;
+  pointer_.pressed = input.pressed;
+  pointer_.released = input.released;
+  pointer_.held = input.held;
+  pointer_.x = input.x + view_.view.x;
+  pointer_.y = input.y + view_.view.y;
+
+  // Phase 2: timers, then key handlers.
+  phase([&](Element& e) {
+    for (int t = 0; t < Element::timer_count; ++t) {
+      if (e.timers_[t] <= 0 || e.timer_set_frame_[t] == frame_) continue;
+      if (--e.timers_[t] == 0) {
+        e.timers_[t] = -1;
+        e.on_timer(t);
+        if (e.dead_ || !e.active_) return;
+      }
+    }
+  });
+  for (int code : {key_back, key_escape}) {
+    if (!key_pressed(code)) continue;
+    phase([&](Element& e) { e.on_key(code); });
+  }
+
+  // Phases 3 and 4.
+  phase([](Element& e) { e.on_update(); });
+  phase([](Element& e) { e.on_late_update(); });
+
+  // Phase 5: the draw, larger depths first, creation order among equals.
+  draw_list_.view_x = view_.view.x;
+  draw_list_.view_y = view_.view.y;
+  draw_list_.view_w = view_.view.w;
+  draw_list_.view_h = view_.view.h;
+  draw_order_.clear();
+  ++phase_serial_;
+  for (auto& owned : elements_) {
+    Element* e = owned.get();
+    if (e->dead_ || !e->active_ || e->joined_phase_ == phase_serial_) continue;
+    std::size_t i = draw_order_.size();
+    draw_order_.push_back(e);
+    while (i > 0 && draw_order_[i - 1]->depth < e->depth) {
+      draw_order_[i] = draw_order_[i - 1];
+      --i;
+    }
+    draw_order_[i] = e;
+  }
+  for (Element* e : draw_order_)
+    if (!e->dead_ && e->active_ && !e->hidden) e->on_draw(canvas_);
+
+  end_frame();
+}
+
+void World::end_frame() {
+  bool any_dead = false;
+  for (auto& e : elements_) any_dead |= e->dead_;
+  if (any_dead)
+    std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->dead_; });
+  if (end_requested_) {
+    run_app_end();
+    return;
+  }
+  if (pending_scene_ >= 0) enter_scene(pending_scene_);
+  if (end_requested_) run_app_end();
+}
+
+void World::end_now() {
+  if (ended_) return;
+  run_app_end();
+}
+
+// Every live element's app-end handler runs, set-aside ones included: they
+// still own what they hold.
+void World::run_app_end() {
+  const std::size_t n = elements_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (!elements_[i]->dead_) elements_[i]->on_app_end();
+  ended_ = true;
+}
+
+std::size_t World::element_count() const {
+  std::size_t n = 0;
+  for (auto& e : elements_) n += !e->dead_;
+  return n;
+}
+
+void World::deactivate_all_but(const Element* caller) {
+  for (auto& e : elements_)
+    if (e.get() != caller && !e->dead_ && e->active_) {
+      e->active_ = false;
+      e->set_aside_ = true;
+    }
+}
+
+void World::reactivate_all() {
+  for (auto& e : elements_)
+    if (e->set_aside_) {
+      e->set_aside_ = false;
+      e->active_ = true;
+      e->joined_phase_ = phase_serial_;
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,164 @@
+// The scene runtime: elements and their frame phases, scenes and the view,
+// the pointer sample, keys, random numbers and the frame's drawing.
+//
+// A frame runs in five phases: (1) the pointer is sampled once, converted with
+// the view of the frame's start; (2) timers that run out, then key handlers;
+// (3) updates; (4) late updates; (5) draws, larger depths first. Each phase
+// walks the elements that were live and active when it began, in creation
+// order; one created or reactivated during a phase joins from the next phase.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/assets.h"
+#include "runtime/canvas.h"
+#include "runtime/draw_list.h"
+#include "runtime/element.h"
+#include "runtime/input.h"
+#include "runtime/random.h"
+#include "runtime/surfaces.h"
+
+namespace rt {
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct View {
+  bool visible = true;
+  Rect view;  // in scene coordinates
+  Rect port;  // on the drawing surface
+  double hborder = 0, vborder = 0, hspeed = 0, vspeed = 0;
+};
+
+struct Scene {
+  std::string name;
+  std::function<void()> startup;
+  double width = 0, height = 0;
+  bool views_enabled = false;
+  View view0;
+};
+
+// What the app asks of the display; the platform reads it after start-up.
+struct DisplayRequest {
+  double surface_w = 0, surface_h = 0;  // the drawing surface
+  double gui_w = 0, gui_h = 0;
+  double window_w = 0, window_h = 0;
+  double window_x = 0, window_y = 0;
+  int system_ui_flags = 0;
+};
+
+class World {
+ public:
+  World(const Assets& assets, std::uint64_t seed, double display_w, double display_h);
+  ~World();
+
+  // Scenes, in scene order. enter_first() runs the first one's start-up.
+  int add_scene(std::string name, std::function<void()> startup);
+  void enter_first();
+  std::vector<Scene>& scenes() { return scenes_; }
+  const Scene& scene() const { return scenes_[scene_]; }
+  int scene_index() const { return scene_; }
+  void goto_scene(std::string_view name);
+  void goto_next_scene();
+
+  // Runs one frame with this input.
+  void step(const FrameInput& input);
+
+  // Asks for the app to end when the frame ends (app-end handlers run then).
+  void end_app() { end_requested_ = true; }
+  // Ends at once, outside any frame: the window was closed.
+  void end_now();
+  bool ended() const { return ended_; }
+
+  template <class T, class... Args>
+  T* create(double x, double y, Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* e = owned.get();
+    adopt(std::move(owned), kind_of<T>(), x, y);
+    e->on_create();
+    return e;
+  }
+
+  // Calls f on every live, active element of kind T, in creation order.
+  template <class T, class F>
+  void with(F&& f) {
+    const std::size_t n = elements_.size();
+    const KindId k = kind_of<T>();
+    for (std::size_t i = 0; i < n; ++i) {
+      Element* e = elements_[i].get();
+      if (e->kind_ == k && !e->dead_ && e->active_) f(static_cast<T&>(*e));
+    }
+  }
+  template <class T>
+  T* first() {
+    const KindId k = kind_of<T>();
+    for (auto& e : elements_)
+      if (e->kind_ == k && !e->dead_ && e->active_) return static_cast<T*>(e.get());
+    return nullptr;
+  }
+  template <class T>
+  int count() {
+    int n = 0;
+    with<T>([&](T&) { ++n; });
+    return n;
+  }
+  std::size_t element_count() const;  // live elements, active or not
+
+  // Sets aside every live element but the caller; reactivate_all() brings
+  // back exactly that set, fields and timer counts untouched.
+  void deactivate_all_but(const Element* caller);
+  void reactivate_all();
+
+  View& view() { return view_; }
+  const PointerSample& pointer() const { return pointer_; }
+  bool key_pressed(int code) const;
+  Random& random() { return random_; }
+  const Assets& assets() const { return assets_; }
+  Surfaces& surfaces() { return surfaces_; }
+  DrawList& draw_list() { return draw_list_; }
+  std::uint64_t frame() const { return frame_; }
+
+  double display_width() const { return display_w_; }
+  double display_height() const { return display_h_; }
+  DisplayRequest& display_request() { return display_; }
+
+  // The app's global state, owned by the app shell.
+  void* user = nullptr;
+
+ private:
+  friend class Element;
+  void adopt(std::unique_ptr<Element> e, KindId kind, double x, double y);
+  void end_frame();
+  void enter_scene(int index);
+  void run_app_end();
+  // Walks the elements taking part in the current phase.
+  template <class F>
+  void phase(F&& f);
+
+  const Assets& assets_;
+  std::vector<std::unique_ptr<Element>> elements_;
+  std::vector<Element*> draw_order_;
+  std::vector<Scene> scenes_;
+  int scene_ = -1;
+  int pending_scene_ = -1;
+  bool end_requested_ = false;
+  bool ended_ = false;
+  std::uint64_t next_serial_ = 1;
+  std::uint64_t phase_serial_ = 0;
+  std::uint64_t frame_ = 0;
+  View view_;
+  PointerSample pointer_;
+  FrameInput input_;
+  Random random_;
+  DrawList draw_list_;
+  Canvas canvas_;
+  Surfaces surfaces_;
+  double display_w_, display_h_;
+  DisplayRequest display_;
+};
+
+}  // namespace rt

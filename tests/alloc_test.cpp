@@ -1,0 +1,66 @@
+// Steady frames allocate nothing: every allocation in this test binary is
+// counted while a frame runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/headless/headless.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+long allocations_during(headless::Platform& p, int frames) {
+  allocations = 0;
+  counting = true;
+  p.step(frames);
+  counting = false;
+  return allocations.load();
+}
+
+TEST(Allocations, NonePerFrameAtRest) {
+  headless::Platform p;
+  p.step(30);  // the root list has come to rest
+  EXPECT_EQ(allocations_during(p, 120), 0);
+
+  // On a card, after the draw list has grown to fit the card's text.
+  p.tap(150, 1184);
+  p.step(50);
+  p.tap(150, 160);
+  p.step(50);
+  p.tap(150, 160);
+  p.step(50);
+  EXPECT_EQ(allocations_during(p, 120), 0);
+}
+
+TEST(Allocations, TheCounterSeesTheNewScreensElements) {
+  headless::Platform p;
+  p.step(30);
+  p.tap(150, 160);
+  EXPECT_GT(allocations_during(p, 30), 0);  // the builder creates the next screen
+}
+
+TEST(Allocations, NoneWhileAListSlidesOut) {
+  headless::Platform p;
+  p.step(30);
+  // A first change of screen grows every buffer to its size.
+  p.tap(150, 160);
+  p.step(60);
+  p.tap(150, 160);  // BLACK TEA's card: the chosen button slides out
+  EXPECT_EQ(allocations_during(p, 10), 0);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The scene runtime's semantics, on small element kinds of the tests' own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/frame_clock.h"
+#include "runtime/world.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes every handler it runs to a shared log, tagged with its name.
+class Probe : public rt::Element {
+ public:
+  Log* log = nullptr;
+  std::string name;
+  std::function<void(Probe&)> on_update_extra;
+  int updates = 0;
+
+  void record(const std::string& what) {
+    if (log) log->push_back(name + ":" + what);
+  }
+  void on_update() override {
+    ++updates;
+    record("update");
+    if (on_update_extra) on_update_extra(*this);
+  }
+  void on_late_update() override { record("late"); }
+  void on_draw(rt::Canvas&) override { record("draw"); }
+  void on_timer(int i) override { record("timer" + std::to_string(i)); }
+  void on_key(int code) override { record("key" + std::to_string(code)); }
+  void on_app_end() override { record("end"); }
+};
+
+class Other : public Probe {};
+
+struct Fixture : ::testing::Test {
+  rt::Assets assets;
+  rt::World world{assets, 7, 1080, 1920};
+  Log log;
+
+  void SetUp() override {
+    world.add_scene("first", [] {});
+    world.add_scene("second", [this] { startups.push_back("second"); });
+    world.enter_first();
+    world.view().view = {0, 0, 720, 1280};
+  }
+  std::vector<std::string> startups;
+
+  template <class T = Probe>
+  T* make(const std::string& name, double x = 0, double y = 0) {
+    T* p = world.create<T>(x, y);
+    p->log = &log;
+    p->name = name;
+    return p;
+  }
+  void frame(rt::FrameInput in = {}) { world.step(in); }
+};
+
+TEST_F(Fixture, PhasesRunInOrderAndWalkCreationOrder) {
+  Probe* a = make("a");
+  make("b");
+  a->set_timer(0, 1);
+  rt::FrameInput in;
+  in.key_back = true;
+  frame(in);
+  EXPECT_EQ(log, (Log{"a:timer0", "a:key8", "b:key8", "a:update", "b:update", "a:late", "b:late",
+                      "a:draw", "b:draw"}));
+}
+
+TEST_F(Fixture, ElementCreatedInAnUpdateJoinsFromTheNextPhase) {
+  Probe* a = make("a");
+  a->on_update_extra = [this](Probe& self) {
+    if (self.updates == 1) make("new");
+  };
+  frame();
+  // Not updated in the frame it was made, but late-updated and drawn in it.
+  EXPECT_EQ(log, (Log{"a:update", "a:late", "new:late", "a:draw", "new:draw"}));
+  log.clear();
+  frame();
+  EXPECT_EQ(log, (Log{"a:update", "new:update", "a:late", "new:late", "a:draw", "new:draw"}));
+}
+
+TEST_F(Fixture, RemovalStopsHandlersAtOnceAndFreesAfterTheFrame) {
+  Probe* a = make("a");
+  Probe* b = make("b");
+  b->x = 42;
+  a->on_update_extra = [&](Probe&) {
+    b->remove();
+    // Still readable for the rest of the frame.
+    EXPECT_EQ(b->x, 42);
+    EXPECT_FALSE(b->live());
+  };
+  frame();
+  EXPECT_EQ(log, (Log{"a:update", "a:late", "a:draw"}));
+  EXPECT_EQ(world.element_count(), 1u);
+}
+
+TEST_F(Fixture, WithVisitsEveryLiveElementOfAKindIncludingTheCaller) {
+  Probe* a = make("a");
+  make<Other>("o");
+  Probe* b = make("b");
+  Probe* c = make("c");
+  c->remove();
+  std::vector<std::string> seen;
+  a->on_update_extra = [&](Probe&) {
+    world.with<Probe>([&](Probe& p) {
+      seen.push_back(p.name);
+      p.x = 5;
+    });
+  };
+  b->on_update_extra = [&](Probe& self) {
+    EXPECT_EQ(self.x, 5);  // the change is seen at once
+  };
+  frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(world.count<Other>(), 1);
+  EXPECT_EQ(world.first<Probe>(), a);
+}
+
+TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfterAndPausesWhileSetAside) {
+  Probe* a = make("a");
+  Probe* boss = make("boss");
+  a->set_timer(1, 3);
+  frame();
+  frame();
+  EXPECT_EQ(a->timer(1), 1);
+  world.deactivate_all_but(boss);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(a->timer(1), 1);  // kept its count
+  world.reactivate_all();
+  log.clear();
+  frame();
+  EXPECT_EQ(log.front(), "a:timer1");
+  EXPECT_EQ(a->timer(1), -1);
+}
+
+TEST_F(Fixture, DeactivationSetsAsideAllButTheCallerAndReactivationJoinsNextPhase) {
+  Probe* boss = make("boss");
+  Probe* a = make("a");
+  make("b");
+  a->x = 3;
+  world.deactivate_all_but(boss);
+  frame();
+  EXPECT_EQ(log, (Log{"boss:update", "boss:late", "boss:draw"}));
+  EXPECT_EQ(world.count<Probe>(), 1);  // set-aside elements are not "live and active"
+  log.clear();
+  boss->on_update_extra = [&](Probe&) { world.reactivate_all(); };
+  frame();
+  // Reactivated during the update phase: they skip it and carry on from the next.
+  EXPECT_EQ(log,
+            (Log{"boss:update", "boss:late", "a:late", "b:late", "boss:draw", "a:draw", "b:draw"}));
+  EXPECT_EQ(a->x, 3);
+  EXPECT_EQ(a->updates, 0);
+}
+
+TEST_F(Fixture, SceneChangeDropsNonPersistentElementsAtFrameEndWithoutHandlers) {
+  Probe* keep = make("keep");
+  keep->persistent = true;
+  Probe* go = make("go");
+  go->on_update_extra = [&](Probe&) { world.goto_next_scene(); };
+  world.view().view.y = 300;
+  frame();
+  EXPECT_EQ(world.scene().name, "second");
+  EXPECT_EQ(startups, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(world.element_count(), 1u);
+  EXPECT_EQ(world.first<Probe>(), keep);
+  EXPECT_EQ(world.view().view.y, 0);
+  // The scene's elements still ran this frame's later phases; none ran an end handler.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "go:draw"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "go:end"), 0);
+}
+
+TEST(World, ChangeAskedByAStartUpIsCarriedOutBeforeAnyFrame) {
+  rt::Assets assets;
+  rt::World world(assets, 1, 1080, 1920);
+  std::vector<std::string> order;
+  world.add_scene("a", [&] {
+    order.push_back("a");
+    world.goto_next_scene();
+  });
+  world.add_scene("b", [&] { order.push_back("b"); });
+  world.enter_first();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(world.scene().name, "b");
+  EXPECT_EQ(world.frame(), 0u);
+  world.goto_scene("a");  // by name
+  world.step({});
+  EXPECT_EQ(order.back(), "b");  // a's start-up moved on to b at once again
+  EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(Fixture, EndingRunsEveryAppEndHandlerWhenTheFrameEnds) {
+  Probe* a = make("a");
+  make("b");
+  a->on_update_extra = [&](Probe&) { world.end_app(); };
+  world.deactivate_all_but(a);
+  frame();
+  EXPECT_TRUE(world.ended());
+  EXPECT_EQ(log, (Log{"a:update", "a:late", "a:draw", "a:end", "b:end"}));
+  log.clear();
+  frame();  // nothing runs after the end
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Fixture, PointerIsConvertedOnceWithTheViewOfTheFrameStart) {
+  Probe* mover = make("mover");
+  Probe* reader = make("reader");
+  double seen_y = -1;
+  mover->on_update_extra = [&](Probe&) { world.view().view.y = 100; };
+  reader->on_update_extra = [&](Probe&) { seen_y = world.pointer().y; };
+  rt::FrameInput in;
+  in.pressed = in.held = true;
+  in.x = 10;
+  in.y = 50;
+  frame(in);
+  EXPECT_EQ(seen_y, 50);  // the view moved, the sample did not
+  in.pressed = false;
+  frame(in);
+  EXPECT_EQ(seen_y, 150);  // the next frame converts with the moved view
+  EXPECT_TRUE(world.pointer().held);
+  EXPECT_FALSE(world.pointer().pressed);
+}
+
+TEST_F(Fixture, KeysAreQueryableDuringUpdates) {
+  Probe* a = make("a");
+  bool back = false, escape = true;
+  a->on_update_extra = [&](Probe&) {
+    back = world.key_pressed(rt::key_back);
+    escape = world.key_pressed(rt::key_escape);
+  };
+  rt::FrameInput in;
+  in.key_back = true;
+  frame(in);
+  EXPECT_TRUE(back);
+  EXPECT_FALSE(escape);
+  frame();
+  EXPECT_FALSE(back);
+}
+
+TEST_F(Fixture, LargerDepthsDrawFirstAndHiddenElementsDrawNothing) {
+  make("a");
+  Probe* back = make("back");
+  back->depth = 10;
+  Probe* hid = make("hid");
+  hid->hidden = true;
+  frame();
+  Log draws;
+  for (auto& l : log)
+    if (l.ends_with(":draw")) draws.push_back(l);
+  EXPECT_EQ(draws, (Log{"back:draw", "a:draw"}));
+}
+
+TEST(InputQueue, PressAndReleaseInOneFrameSetBoth) {
+  rt::InputQueue q;
+  q.pointer_down(5, 6);
+  q.pointer_up(7, 8);
+  rt::FrameInput f = q.take_frame();
+  EXPECT_TRUE(f.pressed);
+  EXPECT_TRUE(f.released);
+  EXPECT_FALSE(f.held);
+  EXPECT_EQ(f.x, 7);
+  q.pointer_down(1, 1);
+  q.take_frame();
+  f = q.take_frame();  // held carries on, events do not
+  EXPECT_TRUE(f.held);
+  EXPECT_FALSE(f.pressed);
+  q.pointer_up(1, 1);
+  q.pointer_up(1, 1);  // a second release without a press is not a release
+  EXPECT_TRUE(q.take_frame().released);
+  EXPECT_FALSE(q.take_frame().released);
+}
+
+TEST(Random, SeededDrawsRepeatAndCoverTheirRanges) {
+  rt::Random a(99), b(99);
+  std::vector<int> seen(25, 0);
+  for (int i = 0; i < 5000; ++i) {
+    const int v = a.irandom(24);
+    EXPECT_EQ(v, b.irandom(24));
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 24);
+    ++seen[v];
+    const double r = a.random(0.25);
+    b.random(0.25);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 0.25);
+  }
+  for (int n : seen) EXPECT_GT(n, 0);
+  EXPECT_EQ(rt::Random(1).irandom(0), 0);
+}
+
+TEST(FrameClock, SixtyFramesASecondWhateverTheRefreshRate) {
+  struct Case {
+    int refresh_hz;
+    int seconds;
+  };
+  for (Case c : {Case{60, 3}, Case{120, 3}, Case{144, 3}, Case{75, 3}, Case{30, 3}}) {
+    rt::FrameClock clock;
+    int frames = 0;
+    const int calls = c.refresh_hz * c.seconds;
+    for (int i = 0; i < calls; ++i) {
+      // Whole microseconds per vsync, with the remainder spread like a real clock.
+      const std::int64_t t0 = static_cast<std::int64_t>(i) * 1000000 / c.refresh_hz;
+      const std::int64_t t1 = static_cast<std::int64_t>(i + 1) * 1000000 / c.refresh_hz;
+      frames += clock.advance(t1 - t0);
+    }
+    EXPECT_EQ(frames, 60 * c.seconds) << c.refresh_hz << " Hz";
+  }
+  rt::FrameClock stalled;
+  EXPECT_EQ(stalled.advance(5000000), rt::FrameClock::max_catch_up);
+  EXPECT_LE(stalled.until_next_us(), rt::FrameClock::frame_us + 1);
+}
+
+TEST(Colour, HsvOnTwoFiftyFiveScalesWrapsNegativeHues) {
+  EXPECT_EQ(rt::make_colour_hsv(0, 255, 255), (rt::Colour{255, 0, 0}));
+  EXPECT_EQ(rt::make_colour_hsv(85, 255, 255), (rt::Colour{0, 255, 0}));
+  EXPECT_EQ(rt::make_colour_hsv(0, 0, 200), (rt::Colour{200, 200, 200}));
+  EXPECT_EQ(rt::make_colour_hsv(-85, 255, 255), rt::make_colour_hsv(170, 255, 255));
+  EXPECT_EQ(rt::make_colour_hsv(255, 100, 250), rt::make_colour_hsv(0, 100, 250));
+  EXPECT_EQ(rt::colour_get_value({12, 99, 40}), 99);
+}
+
+// A 4 x 4 sprite whose top-left pixel is transparent, origin at its centre.
+rt::Sprite corner_sprite() {
+  std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+  px[3] = 0;
+  return rt::make_sprite("s", 4, 4, 1, px, 2, 2);
+}
+
+TEST(Sprite, BoundingBoxAndPixelPreciseTests) {
+  const rt::Sprite s = corner_sprite();
+  EXPECT_EQ(s.bbox_left, 0);
+  EXPECT_EQ(s.bbox_right, 3);
+  // Bounding box at (10, 10): x and y from 8 up to, not including, 12.
+  EXPECT_TRUE(rt::point_in_bbox(s, 10, 10, 8, 8));
+  EXPECT_TRUE(rt::point_in_bbox(s, 10, 10, 11.9, 11.9));
+  EXPECT_FALSE(rt::point_in_bbox(s, 10, 10, 12, 10));
+  EXPECT_FALSE(rt::point_in_bbox(s, 10, 10, 7.9, 10));
+
+  struct Case {
+    double scale, rotation, px, py;
+    bool hit;
+  };
+  const Case cases[] = {
+      {1, 0, 8.5, 8.5, false},    // the transparent corner
+      {1, 0, 11.5, 8.5, true},    // the opposite corner
+      {2, 0, 6.5, 6.5, false},    // scaled: the corner covers 6..8
+      {2, 0, 8.5, 8.5, true},     //
+      {1, 90, 8.5, 11.5, false},  // turned a quarter counterclockwise: top-left goes bottom-left
+      {1, 90, 8.5, 8.5, true},   {1, 0, 12.5, 10, false},  // outside
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rt::point_in_mask_precise(s, 0, 10, 10, c.scale, c.scale, c.rotation, c.px, c.py),
+              c.hit)
+        << c.scale << " " << c.rotation << " (" << c.px << ", " << c.py << ")";
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Text layout with the app's real fonts: '#' breaks, word wrapping, line
+// spacing and the height of a wrapped text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/assets.h"
+#include "platform/headless/headless.h"
+#include "runtime/canvas.h"
+
+namespace {
+
+const rt::Font& history_font() { return headless::shared_assets().fonts[app::font_history]; }
+
+std::vector<std::string> lines_of(const rt::Font& f, std::string_view text, double wrap) {
+  std::vector<std::string> out;
+  rt::LineBreaker lb(f, text, wrap);
+  rt::TextLine l;
+  while (lb.next(l)) out.emplace_back(text.substr(l.begin, l.end - l.begin));
+  return out;
+}
+
+TEST(Text, HashStartsANewLineAndWrapsAtWordBoundaries) {
+  const rt::Font& f = history_font();
+  EXPECT_EQ(lines_of(f, "one#two", -1), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(lines_of(f, "end! # # # #Regards", -1),
+            (std::vector<std::string>{"end! ", " ", " ", " ", "Regards"}));
+  const double one_word = f.line_width("alpha");
+  const double two_words = f.line_width("alpha beta");
+  // Room for exactly two words: the third goes to the next line.
+  EXPECT_EQ(lines_of(f, "alpha beta gamma", two_words),
+            (std::vector<std::string>{"alpha beta", "gamma"}));
+  EXPECT_EQ(lines_of(f, "alpha beta gamma", two_words - 1),
+            (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  // A word wider than the width stays whole on a line of its own.
+  EXPECT_EQ(lines_of(f, "a extraordinarily b", one_word),
+            (std::vector<std::string>{"a", "extraordinarily", "b"}));
+  // Wrapping and '#' together.
+  EXPECT_EQ(lines_of(f, "alpha beta gamma#delta", two_words),
+            (std::vector<std::string>{"alpha beta", "gamma", "delta"}));
+}
+
+TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {
+  const rt::Font& f = history_font();
+  const std::string text =
+      "START ~ SOUR/FERMENTED ~ ALCOHOL/FERMENTED ~ OVERRIPE ~ and a few more words ~ ";
+  for (double width : {200.0, 360.0, 720.0}) {
+    rt::LineBreaker lb(f, text, width);
+    rt::TextLine l;
+    int n = 0;
+    std::string joined;
+    while (lb.next(l)) {
+      ++n;
+      const std::string_view line = std::string_view(text).substr(l.begin, l.end - l.begin);
+      // Only a single word wider than the width may run past it.
+      if (line.find(' ') != std::string_view::npos) {
+        EXPECT_LE(l.width, width) << line;
+      }
+      joined += std::string(text.substr(l.begin, l.end - l.begin)) + " ";
+    }
+    EXPECT_EQ(rt::text_line_count(f, text, width), n);
+    EXPECT_DOUBLE_EQ(rt::text_height(f, text, width), n * f.line_height);
+    // Nothing is lost: every word comes out once, in order.
+    auto squash = [](std::string s) {
+      std::erase(s, ' ');
+      return s;
+    };
+    EXPECT_EQ(squash(joined), squash(text));
+  }
+  EXPECT_GT(rt::text_line_count(f, text, 200), rt::text_line_count(f, text, 720));
+  EXPECT_GT(f.line_height, f.size);  // the font's own spacing, a little above its em size
+}
+
+TEST(Text, AlignmentPlacesTheBlockAboutItsAnchor) {
+  const rt::Assets& a = headless::shared_assets();
+  const rt::Font& f = a.fonts[app::font_history];
+  rt::DrawList list;
+  rt::Canvas canvas(a, list);
+  rt::TextStyle s;
+  s.halign = rt::HAlign::center;
+  s.valign = rt::VAlign::bottom;
+  canvas.text(app::font_history, 300, 500, "AB#CD", s, rt::c_black);
+  ASSERT_EQ(list.cmds.size(), 1u);
+  const rt::DrawCmd& c = list.cmds[0];
+  ASSERT_EQ(c.count, 4);
+  // Each line is centred on x; the second line's glyphs sit one line lower.
+  const rt::GlyphQuad& a0 = list.quads[0];
+  const rt::GlyphQuad& c0 = list.quads[2];
+  const double left = 300 - f.line_width("AB") / 2;
+  EXPECT_NEAR(a0.x0, left + f.glyph('A').x0, 1e-3);
+  EXPECT_NEAR(c0.y0 - a0.y0, f.line_height + f.glyph('C').y0 - f.glyph('A').y0, 1e-3);
+  // Bottom alignment: the last baseline sits one descent above the anchor.
+  const double last_baseline = 500 - 2 * f.line_height + f.ascent + f.line_height;
+  EXPECT_NEAR(c0.y1, last_baseline + f.glyph('C').y1, 1e-3);
+  EXPECT_LT(c0.y1, 500);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tree/button.h"
+
+#include "app/assets.h"
+#include "app/globals.h"
+#include "common/contrast.h"
+#include "common/shadowed_sprite.h"
+#include "common/slide.h"
+#include "runtime/world.h"
+#include "tree/builders.h"
+
+namespace tree {
+
+namespace {
+
+constexpr double rest_shift = 48;    // the anchor rests this far left of centre
+constexpr double dead_corner = 160;  // bottom-right square of the screen that takes no tap
+
+// Whether the gesture that is ending had become a drag. The tree scene's drag
+// flag counts as 0 while no camera exists in it.
+int camera_dragged(rt::World&) { return 0; }
+
+}  // namespace
+
+void button::on_create() {
+  sprite_index = app::spr_button;
+  mask_index = app::spr_button_mask;
+  v_button_state = 0;
+  v_sin_angle = 0;
+  v_sin_angle_speed = 4;
+  v_button_size = 1;
+  v_button_size_min = 1;
+  v_button_size_max = 1.5;
+  v_button_size_lerp = 0.05;
+  hidden = true;
+}
+
+void button::on_update() {
+  switch (v_button_state) {
+    case 0:
+      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 90);
+      if (v_sin_angle == 90) v_button_state = 1;
+      break;
+    case 1:
+      take_tap_if_any();
+      break;
+    case 2:
+      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
+      if (v_sin_angle == 180) remove();
+      break;
+    case 3:
+      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
+      if (v_sin_angle == 180) {
+        navigate();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  const double W = app::globals(world()).W;
+  x = common::slide_x(W / 2 - rest_shift, W, v_sin_angle, v_button_side);
+  v_button_size += (v_button_size_min - v_button_size) * v_button_size_lerp;
+  hidden = false;
+}
+
+void button::take_tap_if_any() {
+  rt::World& w = world();
+  const rt::PointerSample& p = w.pointer();
+  if (!p.released) return;
+  const rt::Sprite& mask = w.assets().sprites[mask_index];
+  if (!rt::point_in_bbox(mask, x, y, p.x, p.y)) return;
+  const rt::View& v = w.view();
+  if (p.x > v.view.x + v.view.w - dead_corner && p.y > v.view.y + v.view.h - dead_corner) return;
+  if (camera_dragged(w) != 0) return;
+
+  if (v_button_tree != -1) {
+    w.with<button>([](button& b) {
+      b.v_button_state = 2;
+      b.v_button_side = -b.v_button_side;
+    });
+    v_button_state = 3;
+    // Back controllers are removed here and the breadcrumb bar starts its dip.
+  }
+  v_button_size = v_button_size_max;
+}
+
+void button::navigate() {
+  rt::World& w = world();
+  remove();
+  w.view().view.y = 0;
+  run_builder(w, v_button_tree);
+  if (auto& history = app::globals(w).history) history->emplace_back(v_button_text);
+}
+
+void button::on_draw(rt::Canvas& canvas) {
+  const int f = check_istree(v_button_tree) == 1 ? 0 : 1;
+  const double s = v_button_size;
+  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, s, s, 0, v_button_colour);
+  common::draw_shadowed_sprite(canvas, app::spr_button_arrow, f, x, y, s, s, 0, v_button_colour);
+  rt::TextStyle style;
+  style.halign = rt::HAlign::center;
+  style.valign = rt::VAlign::middle;
+  style.xscale = style.yscale = s;
+  canvas.text(app::font_button, x, y, v_button_text, style,
+              common::text_colour_over(v_button_colour));
+}
+
+}  // namespace tree

@@ -1,0 +1,31 @@
+// The leaf builder: a leaf's screen is one definition card entering from the
+// right, its top edge level with a list's first button.
+#include "app/assets.h"
+#include "app/globals.h"
+#include "tree/builders.h"
+#include "tree/textbox.h"
+
+namespace tree {
+
+void build_leaf(rt::World& world, const Node& node) {
+  app::Globals& g = app::globals(world);
+  const int _textbox_side = +1;
+  const double _border_size = 320;
+  const double _textbox_height = world.assets().sprites[app::spr_textbox].height / 2.0;
+
+  const std::string_view v_header = node.label;
+  const std::string_view v_body = node.definition;
+  const rt::Colour v_colour = node.colour;
+
+  auto* t = world.create<textbox>(g.W / 2, _border_size / 2 + _textbox_height);
+  t->v_textbox_side = _textbox_side;
+  t->v_textbox_header = v_header;
+  t->v_textbox_body = v_body;
+  t->v_textbox_colour = v_colour;
+
+  g.height_room = 0;
+
+  // The screen's back controller, holding node.parent, is created here, last.
+}
+
+}  // namespace tree
