@@ -42,7 +42,7 @@ struct FontDef {
 const FontDef font_defs[] = {
     {font_button, "font_button", "Inter-SemiBold.otf", 40},
     {font_textbox_header, "font_textbox_header", "Inter-Bold.otf", 48},
-    {font_textbox_body, "font_textbox_body", "Inter-Regular.otf", 26},
+    {font_textbox_body, "font_textbox_body", "Inter-Regular.otf", 28},
     {font_history, "font_history", "Inter-Medium.otf", 28},
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/canvas.h"
 
+#include <cmath>
+
 namespace rt {
 
 void Canvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
@@ -58,6 +60,7 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
   c.alpha = static_cast<float>(alpha);
   c.first = static_cast<int>(list_.quads.size());
 
+  const bool unscaled = style.xscale == 1 && style.yscale == 1;
   LineBreaker lines(font, str, style.wrap_width);
   TextLine line;
   double baseline = top + font.ascent;
@@ -73,6 +76,14 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
         q.x1 = static_cast<float>(x + (pen + g.x1) * style.xscale);
         q.y0 = static_cast<float>(y + (baseline + g.y0) * style.yscale);
         q.y1 = static_cast<float>(y + (baseline + g.y1) * style.yscale);
+        if (unscaled) {
+          // Whole pixels keep unscaled text as crisp as the atlas it comes from.
+          const float w = q.x1 - q.x0, h = q.y1 - q.y0;
+          q.x0 = std::round(q.x0);
+          q.y0 = std::round(q.y0);
+          q.x1 = q.x0 + w;
+          q.y1 = q.y0 + h;
+        }
         q.u0 = g.u0;
         q.v0 = g.v0;
         q.u1 = g.u1;

@@ -45,6 +45,8 @@ struct DrawList {
   // view_y) are positions on the logical screen.
   double view_x = 0, view_y = 0, view_w = 0, view_h = 0;
   std::uint64_t frame = 0;
+  // What the frame starts from before the first command: a plain, pale paper.
+  Colour backdrop{246, 243, 238};
 
   void clear() {
     cmds.clear();

@@ -87,11 +87,11 @@ TEST(Text, AlignmentPlacesTheBlockAboutItsAnchor) {
   const rt::GlyphQuad& a0 = list.quads[0];
   const rt::GlyphQuad& c0 = list.quads[2];
   const double left = 300 - f.line_width("AB") / 2;
-  EXPECT_NEAR(a0.x0, left + f.glyph('A').x0, 1e-3);
-  EXPECT_NEAR(c0.y0 - a0.y0, f.line_height + f.glyph('C').y0 - f.glyph('A').y0, 1e-3);
+  EXPECT_NEAR(a0.x0, left + f.glyph('A').x0, 0.5);  // snapped to whole pixels
+  EXPECT_NEAR(c0.y0 - a0.y0, f.line_height + f.glyph('C').y0 - f.glyph('A').y0, 1);
   // Bottom alignment: the last baseline sits one descent above the anchor.
   const double last_baseline = 500 - 2 * f.line_height + f.ascent + f.line_height;
-  EXPECT_NEAR(c0.y1, last_baseline + f.glyph('C').y1, 1e-3);
+  EXPECT_NEAR(c0.y1, last_baseline + f.glyph('C').y1, 0.5);
   EXPECT_LT(c0.y1, 500);
 }
 

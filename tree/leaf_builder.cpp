@@ -1,5 +1,5 @@
 // The leaf builder: a leaf's screen is one definition card entering from the
-// right, its top edge level with a list's first button.
+// right, its top edge level with the centre line of a list's first button.
 #include "app/assets.h"
 #include "app/globals.h"
 #include "tree/builders.h"

@@ -69,8 +69,8 @@ int circle_segments(float radius) {
 
 Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h) {
   if (surface_w <= 0 || surface_h <= 0) return {};
-  const float scale = std::min(static_cast<float>(output_w) / surface_w,
-                               static_cast<float>(output_h) / surface_h);
+  const float scale =
+      std::min(static_cast<float>(output_w) / surface_w, static_cast<float>(output_h) / surface_h);
   return {(output_w - surface_w * scale) / 2, (output_h - surface_h * scale) / 2, scale};
 }
 
@@ -175,7 +175,7 @@ void Renderer::run_surface_ops(const rt::DrawList& list) {
 void Renderer::draw(const rt::DrawList& list) {
   run_surface_ops(list);
   SDL_SetRenderTarget(r_, logical_);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(r_, list.backdrop.r, list.backdrop.g, list.backdrop.b, 255);
   SDL_RenderClear(r_);
   const auto vx = static_cast<float>(list.view_x), vy = static_cast<float>(list.view_y);
   for (const rt::DrawCmd& c : list.cmds) {
@@ -268,10 +268,10 @@ void Renderer::add_circle(const rt::DrawCmd& c, float vx, float vy) {
   batch_.vertices.push_back({{cx, cy}, col, {0, 0}});
   for (int i = 0; i < n; ++i) {
     const double a = 2 * std::numbers::pi * i / n;
-    batch_.vertices.push_back({{cx + r * static_cast<float>(std::cos(a)),
-                                cy + r * static_cast<float>(std::sin(a))},
-                               col,
-                               {0, 0}});
+    batch_.vertices.push_back(
+        {{cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))},
+         col,
+         {0, 0}});
   }
   for (int i = 0; i < n; ++i) {
     batch_.indices.push_back(base);
@@ -331,8 +331,8 @@ bool Renderer::read_pixels(Pixels& out) {
   out.height = surface_h_;
   out.rgba.assign(static_cast<std::size_t>(surface_w_) * surface_h_ * 4, 0);
   SDL_SetRenderTarget(r_, logical_);
-  const int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
-                                      surface_w_ * 4);
+  const int rc =
+      SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), surface_w_ * 4);
   SDL_SetRenderTarget(r_, nullptr);
   return rc == 0;
 }

@@ -1,0 +1,268 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/sdl/sdl_display.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr const char* display_variable = "FLAVOUR_TREE_DISPLAY";
+
+Size emulated_phone() {
+  const char* text = std::getenv(display_variable);
+  if (!text || !*text) return default_phone;
+  if (const auto size = parse_size(text)) return *size;
+  std::fprintf(stderr, "%s=%s is not WIDTHxHEIGHT; emulating %gx%g\n", display_variable, text,
+               default_phone.w, default_phone.h);
+  return default_phone;
+}
+
+// SDL falls back to a window-less driver when it finds no display; only a
+// run that asks for one by name (SDL_VIDEODRIVER) gets it.
+bool display_chosen() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && std::string_view(asked).find(driver) != std::string_view::npos) return true;
+  SDL_SetError("SDL found no display and fell back to its %s driver", SDL_GetCurrentVideoDriver());
+  return false;
+}
+
+// Real time since start, in whole microseconds, without overflow on long runs.
+std::int64_t elapsed_us(std::uint64_t start) {
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  const std::uint64_t ticks = SDL_GetPerformanceCounter() - start;
+  return static_cast<std::int64_t>(ticks / freq * 1000000 + ticks % freq * 1000000 / freq);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t seed,
+                                         OpenFailure* failure) {
+  std::unique_ptr<Platform> p(new Platform());
+  const OpenError kind = p->start(assets, seed);
+  if (kind == OpenError::none) return p;
+  if (failure) *failure = {kind, SDL_GetError()};
+  return nullptr;
+}
+
+Platform::~Platform() {
+  renderer_.reset();
+  if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
+  // One gesture comes from one device: touch and mouse never stand in for
+  // each other. The phone's back button reaches the app instead of quitting.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return OpenError::no_display;
+  sdl_started_ = true;
+  if (!display_chosen()) return OpenError::no_display;
+
+  // Hidden until placed: its display decides the size the app sees.
+  window_ =
+      SDL_CreateWindow("Flavour Tree", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 640,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return OpenError::window;
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
+  const Size display = app_display(mode.w, mode.h, emulated_phone(), &emulated_);
+  game_.emplace(assets, seed, display.w, display.h);
+  game_->start();
+
+  sdl_renderer_ =
+      SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  // SDL's software renderer has no vsync; it still draws every frame right.
+  if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!sdl_renderer_) return OpenError::renderer;
+  const rt::DisplayRequest& req = game_->world().display_request();
+  renderer_ = std::make_unique<Renderer>(sdl_renderer_, assets);
+  if (!renderer_->init(static_cast<int>(std::lround(req.surface_w)), req.surface_h))
+    return OpenError::textures;
+
+  place_window();
+  SDL_ShowWindow(window_);
+  return OpenError::none;
+}
+
+// The size the app asks for; on a desktop too small for it, the largest box of
+// that shape that fits the usable area. An emulated phone's own position means
+// nothing on this desktop, so its window is centred.
+void Platform::place_window() {
+  const rt::DisplayRequest& req = game_->world().display_request();
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds{}, usable{};
+  SDL_GetDisplayBounds(index, &bounds);
+  if (SDL_GetDisplayUsableBounds(index, &usable) != 0) usable = bounds;
+
+  Box wanted{0, 0, static_cast<int>(std::lround(req.window_w)),
+             static_cast<int>(std::lround(req.window_h))};
+  if (wanted.w <= 0 || wanted.h <= 0) {
+    wanted.w = renderer_->surface_width();
+    wanted.h = renderer_->surface_height();
+  }
+  if (emulated_) {
+    wanted.x = usable.x + (usable.w - wanted.w) / 2;
+    wanted.y = usable.y + (usable.h - wanted.h) / 2;
+  } else {
+    wanted.x = bounds.x + static_cast<int>(std::lround(req.window_x));
+    wanted.y = bounds.y + static_cast<int>(std::lround(req.window_y));
+  }
+  const Box b = fit_window(wanted, {usable.x, usable.y, usable.w, usable.h});
+  SDL_SetWindowSize(window_, b.w, b.h);
+  SDL_SetWindowPosition(window_, b.x, b.y);
+}
+
+void Platform::run() {
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  std::int64_t counted_us = 0;
+  while (!game_->ended()) {
+    pump_events();
+    if (game_->ended()) break;
+    const std::int64_t now_us = elapsed_us(start);
+    const int due = clock_.advance(now_us - counted_us);
+    counted_us = now_us;
+    for (int i = 0; i < due && !game_->ended(); ++i) step_and_draw();
+    if (game_->ended()) break;
+    if (due > 0) {
+      renderer_->present();
+    } else {
+      // Nothing due: sleep until the next frame or the next event.
+      const auto ms = static_cast<int>((clock_.until_next_us() + 999) / 1000);
+      SDL_WaitEventTimeout(nullptr, ms);
+    }
+  }
+}
+
+void Platform::pump_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void Platform::run_frame() {
+  step_and_draw();
+  if (!game_->ended()) renderer_->present();
+}
+
+// Every logical frame is drawn, presented or not: the logical surface must
+// hold the previous frame for the next frame's copies.
+void Platform::step_and_draw() {
+  game_->frame(input_.take_frame());
+  if (!game_->ended()) renderer_->draw(game_->world().draw_list());
+}
+
+void Platform::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      game_->close();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SDL_MouseButtonEvent& b = e.button;
+      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (owner_ != (down ? Owner::none : Owner::mouse)) break;
+      owner_ = down ? Owner::mouse : Owner::none;
+      const SDL_FPoint p = to_logical(static_cast<float>(b.x), static_cast<float>(b.y));
+      if (down) input_.pointer_down(p.x, p.y);
+      if (!down) input_.pointer_up(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::finger) break;
+      const SDL_FPoint p =
+          to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      input_.pointer_move(p.x, p.y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const SDL_TouchFingerEvent& t = e.tfinger;
+      if (t.touchId == SDL_MOUSE_TOUCHID) break;
+      if (e.type == SDL_FINGERDOWN) {
+        if (owner_ != Owner::none) break;
+        owner_ = Owner::finger;
+        touch_ = t.touchId;
+        finger_ = t.fingerId;
+      } else if (owner_ != Owner::finger || t.touchId != touch_ || t.fingerId != finger_) {
+        break;
+      }
+      // Touch positions are fractions of the window.
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      const SDL_FPoint p = to_logical(t.x * ww, t.y * wh);
+      if (e.type == SDL_FINGERDOWN) input_.pointer_down(p.x, p.y);
+      if (e.type == SDL_FINGERMOTION) input_.pointer_move(p.x, p.y);
+      if (e.type == SDL_FINGERUP) {
+        owner_ = Owner::none;
+        input_.pointer_up(p.x, p.y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+        input_.key_down(rt::key_back);
+      if (e.key.keysym.sym == SDLK_ESCAPE) input_.key_down(rt::key_escape);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      renderer_->drop_targets();
+      game_->world().surfaces().lose_all();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_->reset_device();
+      game_->world().surfaces().lose_all();
+      break;
+    default:
+      break;
+  }
+}
+
+SDL_FPoint Platform::to_logical(float window_x, float window_y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_renderer_, &ow, &oh);
+  const Letterbox box = renderer_->letterbox();
+  if (box.scale <= 0) return {0, 0};  // a minimised window shows nothing
+  const float px = ww > 0 ? window_x * ow / ww : window_x;
+  const float py = wh > 0 ? window_y * oh / wh : window_y;
+  return {(px - box.x) / box.scale, (py - box.y) / box.scale};
+}
+
+SDL_FPoint Platform::to_window(double x, double y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_renderer_, &ow, &oh);
+  const Letterbox box = renderer_->letterbox();
+  const float px = box.x + static_cast<float>(x) * box.scale;
+  const float py = box.y + static_cast<float>(y) * box.scale;
+  return {ow > 0 ? px * ww / ow : px, oh > 0 ? py * wh / oh : py};
+}
+
+Pixels Platform::read_pixels() {
+  Pixels p;
+  renderer_->read_pixels(p);
+  return p;
+}
+
+std::string settings_folder() {
+  char* path = SDL_GetPrefPath("", "flavour-tree");
+  if (!path) return {};
+  std::string folder(path);
+  SDL_free(path);
+  return folder;
+}
+
+}  // namespace sdl

@@ -1,0 +1,83 @@
+// The desktop platform on SDL2: the window, its events, the 60 Hz loop and the
+// drawing, around one app::Game. main.cpp runs it; the end-to-end test and the
+// screenshot tool step it frame by frame. It only feeds input, steps the core
+// and draws: no app behaviour lives here.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "runtime/frame_clock.h"
+#include "runtime/input.h"
+
+namespace sdl {
+
+enum class OpenError { none, no_display, window, renderer, textures };
+
+struct OpenFailure {
+  OpenError kind = OpenError::none;
+  std::string message;  // SDL's own words
+};
+
+class Platform {
+ public:
+  // Starts SDL, opens the window and starts the app; null on failure, said
+  // in failure. The assets must outlive the platform; one exists at a time.
+  static std::unique_ptr<Platform> open(const rt::Assets& assets, std::uint64_t seed,
+                                        OpenFailure* failure = nullptr);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Runs the app at 60 logical frames a second until it ends or the window
+  // is closed.
+  void run();
+
+  // Step by step: polls SDL's events into the next frame's input; runs one
+  // logical frame, draws and presents it, without waiting.
+  void pump_events();
+  void run_frame();
+
+  // The logical surface as last drawn.
+  Pixels read_pixels();
+  // A logical-screen point in window coordinates, the units of mouse events.
+  SDL_FPoint to_window(double x, double y) const;
+  SDL_FPoint to_logical(float window_x, float window_y) const;
+
+  app::Game& game() { return *game_; }
+  SDL_Window* window() const { return window_; }
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  Platform() = default;
+  OpenError start(const rt::Assets& assets, std::uint64_t seed);
+  void place_window();
+  void handle(const SDL_Event& e);
+  void step_and_draw();
+
+  enum class Owner { none, mouse, finger };
+
+  bool sdl_started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_renderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::optional<app::Game> game_;
+  rt::InputQueue input_;
+  rt::FrameClock clock_;
+  // The device that went down first owns the gesture until it is released.
+  Owner owner_ = Owner::none;
+  SDL_TouchID touch_ = 0;
+  SDL_FingerID finger_ = 0;
+  bool emulated_ = false;  // the app sees a phone, not this desktop
+};
+
+// The per-user folder the app's settings live in, ending in a separator, made
+// if missing; empty when SDL cannot provide one.
+std::string settings_folder();
+
+}  // namespace sdl

@@ -1,0 +1,364 @@
+// The desktop app end to end: the real SDL platform on SDL's offscreen video
+// driver, driven by events pushed into SDL's queue and judged by the pixels it
+// draws on the logical screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_platform.h"
+#include "runtime/canvas.h"
+#include "runtime/surfaces.h"
+
+namespace {
+
+constexpr rt::Colour floral{218, 13, 104};         // root button 0
+constexpr rt::Colour fruity{218, 29, 35};          // root button 1
+constexpr rt::Colour floral_first{238, 84, 150};   // FLORAL's first child
+constexpr rt::Colour berry{196, 30, 72};           // FRUITY's first child
+constexpr rt::Colour dried_fruit{172, 44, 42};     // FRUITY's second child
+const rt::Colour paper = rt::DrawList{}.backdrop;  // what every frame starts from
+
+// Root buttons rest at y = 160 + 128 i; their bars span x 24..600.
+constexpr double bar_x = 60, label_x = 150, row0 = 160, row1 = 288;
+
+const rt::Assets& assets() {
+  static const rt::Assets a = [] {
+    rt::Assets loaded;
+    if (!app::load_assets(loaded)) std::abort();
+    return loaded;
+  }();
+  return a;
+}
+
+// Within a few steps of want: the bar's art shades its tint by up to 4%.
+testing::AssertionResult near(rt::Colour got, rt::Colour want, int tolerance = 14) {
+  const auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (!off(got.r, want.r) && !off(got.g, want.g) && !off(got.b, want.b))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "got (" << +got.r << "," << +got.g << "," << +got.b << "), want (" << +want.r << ","
+         << +want.g << "," << +want.b << ")";
+}
+
+enum class Device { mouse, finger, touch_made_mouse };
+const char* name(Device d) {
+  return d == Device::mouse ? "mouse" : d == Device::finger ? "finger" : "touch_made_mouse";
+}
+void PrintTo(Device d, std::ostream* os) { *os << name(d); }
+
+class SdlApp : public testing::Test {
+ protected:
+  void SetUp() override { open(); }
+
+  // One platform at a time: SDL is quit when one closes.
+  void open() {
+    app_.reset();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL's own software renderer on a plain memory window surface needs no
+    // GPU libraries; SDL_RENDER_DRIVER=opengl in the environment tests the GPU path.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
+    sdl::OpenFailure failure;
+    app_ = sdl::Platform::open(assets(), 1, &failure);
+    ASSERT_NE(app_, nullptr) << failure.message;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->pump_events();
+      app_->run_frame();
+    }
+  }
+
+  // One pointer event at a logical point, as the device would send it.
+  void push(Device d, bool down, double x, double y) {
+    const SDL_FPoint w = app_->to_window(x, y);
+    SDL_Event e{};
+    if (d == Device::finger) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(app_->window(), &ww, &wh);
+      e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+      e.tfinger.touchId = 1;
+      e.tfinger.fingerId = 7;
+      e.tfinger.x = w.x / ww;
+      e.tfinger.y = w.y / wh;
+      e.tfinger.pressure = down ? 1 : 0;
+      e.tfinger.windowID = SDL_GetWindowID(app_->window());
+    } else {
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = SDL_GetWindowID(app_->window());
+      e.button.which = d == Device::touch_made_mouse ? SDL_TOUCH_MOUSEID : 0;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = static_cast<int>(w.x + 0.5f);
+      e.button.y = static_cast<int>(w.y + 0.5f);
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  void tap(Device d, double x, double y) {
+    push(d, true, x, y);
+    frames(1);
+    push(d, false, x, y);
+    frames(1);
+  }
+
+  rt::Colour pixel(int x, int y) { return at(app_->read_pixels(), x, y); }
+  static rt::Colour at(const sdl::Pixels& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+      ADD_FAILURE() << "(" << x << "," << y << ") is off the logical screen";
+      return {};
+    }
+    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+  }
+
+  std::unique_ptr<sdl::Platform> app_;
+};
+
+class SdlTap : public SdlApp, public testing::WithParamInterface<Device> {};
+
+TEST_P(SdlTap, OpensTheTappedBranch) {
+  frames(30);
+  const sdl::Pixels shot = app_->read_pixels();
+  ASSERT_EQ(shot.width, 720);
+  ASSERT_EQ(shot.height, 1280);
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+  EXPECT_TRUE(near(pixel(bar_x, row1), fruity));
+  // FLORAL's label is dark text across the bar's middle.
+  int dark = 0;
+  for (int y = 145; y < 175; ++y)
+    for (int x = 240; x < 385; ++x) dark += at(shot, x, y).r < 60;
+  EXPECT_GT(dark, 200);
+
+  // A wide window letterboxes the screen between side bars.
+  SDL_SetWindowSize(app_->window(), 1000, 400);
+  frames(1);
+  ASSERT_GT(app_->to_window(0, 0).x, 300);
+  tap(GetParam(), label_x, row1);
+  frames(50);
+  EXPECT_TRUE(near(pixel(bar_x, row0), berry));
+  EXPECT_TRUE(near(pixel(bar_x, row1), dried_fruit));
+  EXPECT_FALSE(near(pixel(bar_x, row1), fruity));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SdlTap, testing::Values(Device::mouse, Device::finger),
+                         [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
+
+// While one device holds the gesture, a tap from another, or a mouse event
+// SDL made from touch, on FLORAL changes nothing: FRUITY opens on release.
+TEST_F(SdlApp, TheFirstDeviceDownOwnsTheGesture) {
+  struct Row {
+    Device owner, intruder;
+  };
+  const Row rows[] = {{Device::mouse, Device::finger},
+                      {Device::finger, Device::mouse},
+                      {Device::mouse, Device::touch_made_mouse}};
+  for (const Row& row : rows) {
+    open();
+    ASSERT_NE(app_, nullptr);
+    SCOPED_TRACE(std::string(name(row.owner)) + " holds, " + name(row.intruder) + " taps");
+    frames(30);
+    push(row.owner, true, label_x, row1);
+    frames(1);
+    tap(row.intruder, label_x, row0);
+    push(row.owner, false, label_x, row1);
+    frames(51);
+    EXPECT_TRUE(near(pixel(bar_x, row0), berry));
+    EXPECT_FALSE(near(pixel(bar_x, row0), floral_first));
+  }
+}
+
+TEST_F(SdlApp, ClosingTheWindowEndsTheApp) {
+  frames(5);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  app_->pump_events();
+  ASSERT_TRUE(app_->game().ended());
+  app_->run();  // an ended app's loop returns at once
+}
+
+// The renderer's reading of draw commands, through the core's own canvas.
+TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
+  struct Probe {
+    int x, y;
+    rt::Colour want;
+  };
+  struct Row {
+    const char* what;
+    void (*draw)(rt::Canvas&);
+    double view_y;
+    std::vector<Probe> probes;
+  };
+  constexpr rt::Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  const rt::Colour dim{static_cast<std::uint8_t>(paper.r / 2),
+                       static_cast<std::uint8_t>(paper.g / 2),
+                       static_cast<std::uint8_t>(paper.b / 2)};
+  // The tap-area sprite is a solid 672 x 104 box with its origin at (288, 52).
+  const Row rows[] = {
+      {"rect",
+       [](rt::Canvas& c) {
+         c.rect(10, 10, 110, 60, {255, 0, 0});
+       },
+       0,
+       {{15, 15, red}, {108, 58, red}, {112, 30, paper}, {60, 62, paper}}},
+      {"half-transparent rect",
+       [](rt::Canvas& c) { c.rect(10, 10, 110, 60, rt::c_black, 0.5); },
+       0,
+       {{50, 30, dim}}},
+      {"rect through a scrolled view",
+       [](rt::Canvas& c) {
+         c.rect(10, 1010, 60, 1060, {255, 0, 0});
+       },
+       1000,
+       {{30, 30, red}, {30, 70, paper}}},
+      {"circle",
+       [](rt::Canvas& c) {
+         c.circle(200, 200, 32, {0, 255, 0});
+       },
+       0,
+       {{200, 200, green},
+        {229, 200, green},
+        {200, 171, green},
+        {221, 221, green},
+        {224, 224, paper}}},
+      {"sprite",
+       [](rt::Canvas& c) {
+         c.sprite(app::spr_button_mask, 0, 360, 400, 1, 1, 0, {0, 0, 255});
+       },
+       0,
+       {{74, 400, blue}, {70, 400, paper}, {360, 350, blue}, {360, 346, paper}}},
+      {"mirrored sprite",
+       [](rt::Canvas& c) {
+         c.sprite(app::spr_button_mask, 0, 360, 400, -1, 1, 0, {0, 0, 255});
+       },
+       0,
+       {{10, 400, blue}, {645, 400, blue}, {652, 400, paper}, {700, 400, paper}}},
+      {"sprite turned a quarter counterclockwise",
+       [](rt::Canvas& c) {
+         c.sprite(app::spr_button_mask, 0, 360, 640, 1, 1, 90, {0, 0, 255});
+       },
+       0,
+       {{360, 300, blue}, {360, 900, blue}, {360, 1000, paper}, {420, 640, paper}}},
+      {"text",
+       [](rt::Canvas& c) {
+         rt::TextStyle s;
+         s.halign = rt::HAlign::center;
+         s.valign = rt::VAlign::middle;
+         c.text(app::font_button, 300, 300, "I", s, {255, 0, 0});
+       },
+       0,
+       {{300, 300, red}, {330, 300, paper}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    rt::DrawList list;
+    list.view_y = row.view_y;
+    rt::Canvas canvas(assets(), list);
+    row.draw(canvas);
+    app_->renderer().draw(list);
+    for (const Probe& p : row.probes)
+      EXPECT_TRUE(near(pixel(p.x, p.y), p.want, 16)) << "at (" << p.x << "," << p.y << ")";
+  }
+}
+
+// A surface holds the frame drawn before the copy, and is gone after the GPU
+// drops its render targets.
+TEST_F(SdlApp, SurfacesCopyTheLastFrameUntilTheTargetsAreLost) {
+  rt::DrawList list;
+  rt::Canvas canvas(assets(), list);
+  rt::Surfaces surfaces(list);
+  canvas.rect(0, 0, 50, 50, {255, 0, 0});
+  app_->renderer().draw(list);
+
+  list.clear();
+  const int id = surfaces.create(100, 100);
+  surfaces.copy_last_frame(id);
+  canvas.surface(id, 300, 300);
+  app_->renderer().draw(list);
+  EXPECT_TRUE(near(pixel(10, 10), paper));
+  EXPECT_TRUE(near(pixel(310, 310), {255, 0, 0}));
+  EXPECT_TRUE(near(pixel(370, 370), paper));
+
+  app_->renderer().drop_targets();
+  list.clear();
+  canvas.rect(300, 300, 400, 400, {0, 255, 0});
+  canvas.surface(id, 300, 300);
+  app_->renderer().draw(list);
+  EXPECT_TRUE(near(pixel(310, 310), {0, 255, 0}));
+}
+
+// SDL's reset events: lost targets are lost to the app too; after a device
+// reset the art is uploaded again and the app draws as before.
+TEST_F(SdlApp, SurvivesGpuResets) {
+  rt::Surfaces& surfaces = app_->game().world().surfaces();
+  const int id = surfaces.create(16, 16);
+  frames(1);
+  SDL_Event e{};
+  e.type = SDL_RENDER_TARGETS_RESET;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  app_->pump_events();
+  EXPECT_FALSE(surfaces.exists(id));
+
+  e.type = SDL_RENDER_DEVICE_RESET;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  frames(30);
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+}
+
+TEST(SdlWindow, SizesAndPlaces) {
+  struct Parse {
+    const char* text;
+    double w, h;  // 0: malformed
+  };
+  for (const Parse& p :
+       {Parse{"1080x1920", 1080, 1920}, Parse{"1440X3120", 1440, 3120}, Parse{"1080x", 0, 0},
+        Parse{"x1920", 0, 0}, Parse{"0x100", 0, 0}, Parse{"-5x10", 0, 0}, Parse{"10x10x", 0, 0},
+        Parse{" 10x10", 0, 0}, Parse{"big", 0, 0}}) {
+    SCOPED_TRACE(p.text);
+    const auto size = sdl::parse_size(p.text);
+    ASSERT_EQ(size.has_value(), p.w > 0);
+    if (size) {
+      EXPECT_EQ(size->w, p.w);
+      EXPECT_EQ(size->h, p.h);
+    }
+  }
+
+  bool emulated = false;
+  const sdl::Size phone{1080, 2400};
+  EXPECT_EQ(sdl::app_display(1200, 1920, phone, &emulated).w, 1200);
+  EXPECT_FALSE(emulated);
+  EXPECT_EQ(sdl::app_display(1920, 1080, phone, &emulated).h, 2400);
+  EXPECT_TRUE(emulated);
+  EXPECT_EQ(sdl::app_display(1000, 1000, phone, &emulated).w, 1080);
+
+  struct Fit {
+    sdl::Box wanted, usable, want;
+  };
+  for (const Fit& f : {
+           Fit{{180, 320, 720, 1280}, {0, 0, 1080, 1920}, {180, 320, 720, 1280}},
+           // Too tall for a landscape desktop under a 40 px panel: same shape, centred.
+           Fit{{600, -100, 720, 1280}, {0, 40, 1920, 1040}, {667, 40, 585, 1040}},
+           // Small enough but partly off the usable area: centred, not shrunk.
+           Fit{{1000, 0, 720, 1280}, {0, 0, 1080, 1920}, {180, 320, 720, 1280}},
+       }) {
+    const sdl::Box b = sdl::fit_window(f.wanted, f.usable);
+    EXPECT_EQ(b.x, f.want.x);
+    EXPECT_EQ(b.y, f.want.y);
+    EXPECT_EQ(b.w, f.want.w);
+    EXPECT_EQ(b.h, f.want.h);
+  }
+}
+
+}  // namespace
