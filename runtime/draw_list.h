@@ -47,12 +47,6 @@ struct DrawList {
   std::uint64_t frame = 0;
   // What the frame starts from before the first command: a plain, pale paper.
   Colour backdrop{246, 243, 238};
-
-  void clear() {
-    cmds.clear();
-    quads.clear();
-    surface_ops.clear();
-  }
 };
 
 }  // namespace rt

@@ -96,7 +96,12 @@ bool World::key_pressed(int code) const {
 void World::step(const FrameInput& input) {
   if (ended_) return;
   ++frame_;
-  draw_list_.clear();
+  // Render-target work the platform has done is dropped; work asked for
+  // between frames stays for the platform to do with this frame.
+  auto& ops = draw_list_.surface_ops;
+  ops.erase(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(surface_ops_done_));
+  draw_list_.cmds.clear();
+  draw_list_.quads.clear();
   draw_list_.frame = frame_;
 
   // Phase 1: one pointer sample for the whole frame.
@@ -149,6 +154,7 @@ void World::step(const FrameInput& input) {
     if (!e->dead_ && e->active_ && !e->hidden) e->on_draw(canvas_);
 
   end_frame();
+  surface_ops_done_ = draw_list_.surface_ops.size();
 }
 
 void World::end_frame() {

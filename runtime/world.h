@@ -150,6 +150,7 @@ class World {
   std::uint64_t next_serial_ = 1;
   std::uint64_t phase_serial_ = 0;
   std::uint64_t frame_ = 0;
+  std::size_t surface_ops_done_ = 0;  // ops the platform took with the last frame
   View view_;
   PointerSample pointer_;
   FrameInput input_;

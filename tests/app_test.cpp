@@ -70,3 +70,26 @@ TEST(StartUp, SameSeedSameFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessPlatform, RenderTargetsHoldTheLastFrameUntilDiscarded) {
+  headless::Platform p;
+  p.step(5);
+  rt::Surfaces& s = p.world().surfaces();
+  const int id = s.create(720, 1280);
+  s.copy_last_frame(id);
+  p.step();  // the ops run with the sixth frame, whose previous frame is the fifth
+  ASSERT_EQ(p.render_targets().count(id), 1u);
+  EXPECT_EQ(p.render_targets().at(id).copied_frame, 5u);
+  EXPECT_EQ(p.render_targets().at(id).height, 1280);
+  EXPECT_TRUE(s.exists(id));
+  p.discard_render_targets();
+  EXPECT_FALSE(s.exists(id));
+  EXPECT_TRUE(p.render_targets().empty());
+  s.copy_last_frame(id);  // a copy into a lost target does nothing
+  p.step();
+  EXPECT_TRUE(p.render_targets().empty());
+}
+
+}  // namespace

@@ -282,7 +282,7 @@ TEST_F(SdlApp, SurfacesCopyTheLastFrameUntilTheTargetsAreLost) {
   canvas.rect(0, 0, 50, 50, {255, 0, 0});
   app_->renderer().draw(list);
 
-  list.clear();
+  list = rt::DrawList{};
   const int id = surfaces.create(100, 100);
   surfaces.copy_last_frame(id);
   canvas.surface(id, 300, 300);
@@ -292,7 +292,7 @@ TEST_F(SdlApp, SurfacesCopyTheLastFrameUntilTheTargetsAreLost) {
   EXPECT_TRUE(near(pixel(370, 370), paper));
 
   app_->renderer().drop_targets();
-  list.clear();
+  list = rt::DrawList{};
   canvas.rect(300, 300, 400, 400, {0, 255, 0});
   canvas.surface(id, 300, 300);
   app_->renderer().draw(list);
