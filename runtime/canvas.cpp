@@ -46,10 +46,12 @@ void Canvas::circle(double x, double y, double radius, Colour colour, double alp
 void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
                   Colour colour, double alpha) {
   const Font& font = assets_.fonts[font_id];
-  const double height = text_height(font, str, style.wrap_width);
+  // Top-aligned text needs no height, so it is broken into lines only once.
   double top = 0;  // relative to y, before scaling
-  if (style.valign == VAlign::middle) top = -height / 2;
-  if (style.valign == VAlign::bottom) top = -height;
+  if (style.valign != VAlign::top) {
+    const double height = text_height(font, str, style.wrap_width);
+    top = style.valign == VAlign::middle ? -height / 2 : -height;
+  }
 
   DrawCmd c;
   c.type = CmdType::glyphs;
