@@ -3,6 +3,8 @@
 #include "app/display.h"
 #include "app/globals.h"
 #include "tree/builders.h"
+#include "tree/controller_camera.h"
+#include "tree/history.h"
 
 namespace app {
 
@@ -21,9 +23,14 @@ void rm_init_startup(rt::World& world) {
   world.goto_next_scene();
 }
 
-// The tree scene: the camera and the breadcrumb bar come before the root
-// screen, the mode switch button after it.
-void rm_main_startup(rt::World& world) { tree::run_builder(world, "tree_0"); }
+// The tree scene: the camera first, since list buttons read its drag flag,
+// then the breadcrumb bar and the root screen; the mode switch button joins
+// after it.
+void rm_main_startup(rt::World& world) {
+  world.create<tree::controller_camera>(0, 0);
+  world.create<tree::history>(0, 0);
+  tree::run_builder(world, "tree_0");
+}
 
 // The wheel scene: the wheel and its mode switch button.
 void rm_main_classic_startup(rt::World&) {}

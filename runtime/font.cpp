@@ -111,6 +111,12 @@ bool LineBreaker::next(TextLine& line) {
     pos_ = end + 1;  // skip the space the line broke at
     // Further spaces at the break would start the next line; drop them too.
     while (pos_ < para_end && text_[pos_] == ' ') ++pos_;
+    // Only spaces were left of the paragraph: it ends with this line, not
+    // with an empty one after it.
+    if (pos_ >= para_end) {
+      if (para_end == text_.size()) done_ = true;
+      pos_ = para_end + 1;
+    }
   }
   return true;
 }

@@ -38,6 +38,12 @@ TEST(Text, HashStartsANewLineAndWrapsAtWordBoundaries) {
   // Wrapping and '#' together.
   EXPECT_EQ(lines_of(f, "alpha beta gamma#delta", two_words),
             (std::vector<std::string>{"alpha beta", "gamma", "delta"}));
+  // A trailing space that alone crosses the width makes no empty line after
+  // it, at the end of the text or before a '#'.
+  EXPECT_EQ(lines_of(f, "alpha beta ", two_words), (std::vector<std::string>{"alpha beta"}));
+  EXPECT_EQ(lines_of(f, "alpha beta  #gamma", two_words),
+            (std::vector<std::string>{"alpha beta", "gamma"}));
+  EXPECT_EQ(rt::text_line_count(f, "alpha beta ", two_words), 1);
 }
 
 TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {

@@ -13,6 +13,7 @@
 #include "runtime/math.h"
 #include "tree/builders.h"
 #include "tree/button.h"
+#include "tree/history.h"
 #include "tree/textbox.h"
 
 namespace {
@@ -97,7 +98,8 @@ TEST(ListButton, TapSendsEveryButtonOutAndNavigatesIn23rdUpdateAfter) {
             (std::vector<std::string>{"BERRY", "DRIED FRUIT", "OTHER FRUIT", "CITRUS FRUIT"}));
   EXPECT_EQ(history(p), (std::vector<std::string>{"START", "FRUITY"}));
   EXPECT_EQ(p.world().view().view.y, 0);
-  EXPECT_EQ(p.globals().height_room, 704);
+  // The builder's 704, raised to the screen height by the camera in the same frame.
+  EXPECT_EQ(p.globals().height_room, 1280);
   std::vector<button*> fresh = buttons(p);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(fresh[i]->y, 160 + 128 * i);
@@ -173,6 +175,7 @@ TEST(ListButton, PressPulseAndAButtonWithoutTarget) {
 std::vector<rt::DrawCmd> draw_of_lone_button(rt::Colour colour, int target) {
   headless::Platform p;
   for (button* b : buttons(p)) b->remove();
+  p.world().with<tree::history>([](tree::history& bar) { bar.remove(); });
   button* b = p.world().create<button>(360, 416);
   b->v_button_colour = colour;
   b->v_button_tree = target;
@@ -218,7 +221,6 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   p.step(slide);
   tap_slot(p, 8);  // SWEET
   p.step(2 * slide);
-  EXPECT_EQ(p.globals().height_room, 832);
   EXPECT_EQ(buttons(p)[0]->v_button_colour, (rt::Colour{212, 90, 89}));
   tap_slot(p, 0);  // BROWN SUGAR
   p.step(2 * slide);
@@ -241,16 +243,17 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   EXPECT_EQ(card->v_textbox_header, "MOLASSES");
   EXPECT_EQ(card->v_textbox_colour, (rt::Colour{49, 13, 15}));
   EXPECT_EQ(card->v_textbox_body.size(), 112u);
-  EXPECT_EQ(p.globals().height_room, 0);
   p.step();
   EXPECT_NEAR(card->x, 360 + 720 * (1 - rt::dsin(4)), 1e-9);  // from the right
   p.step(slide - 1);
   EXPECT_EQ(card->v_textbox_state, 1);
   EXPECT_EQ(card->x, 360);
 
-  // The card at rest: shadow, tinted card, header, body; white text on its dark tint.
+  // The card at rest: shadow, tinted card, header, body; white text on its
+  // dark tint; then the breadcrumb over it all.
   const auto& cmds = p.draw_list().cmds;
-  ASSERT_EQ(cmds.size(), 4u);
+  ASSERT_EQ(cmds.size(), 5u);
+  EXPECT_EQ(cmds[4].resource, app::font_history);
   EXPECT_EQ(cmds[0].x, 364);
   EXPECT_EQ(cmds[0].colour, rt::c_black);
   EXPECT_EQ(cmds[1].colour, card->v_textbox_colour);
@@ -295,7 +298,8 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
       for (int i = 0; i < n.child_count; ++i)
         want.emplace_back(tree::find_node(n.children[i])->label);
       EXPECT_EQ(labels(q), want) << n.name;
-      EXPECT_EQ(q.globals().height_room, 192 + 128 * n.child_count) << n.name;
+      EXPECT_EQ(q.globals().height_room, std::max(192.0 + 128 * n.child_count, q.globals().H))
+          << n.name;
     } else {
       const textbox* card = q.world().first<textbox>();
       ASSERT_TRUE(card) << n.name;
@@ -303,6 +307,11 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
       EXPECT_EQ(card->v_textbox_body, n.definition);
       EXPECT_EQ(card->v_textbox_colour, n.colour);
     }
+    // The builder's own scroll extent, before any camera raises it.
+    tree::run_builder(q.world(), n.id);
+    EXPECT_EQ(q.globals().height_room,
+              n.kind == tree::NodeKind::branch ? 192 + 128 * n.child_count : 0)
+        << n.name;
   }
 }
 

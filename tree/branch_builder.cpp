@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "tree/builders.h"
 #include "tree/button.h"
+#include "tree/controller_return.h"
 
 namespace tree {
 
@@ -47,8 +48,10 @@ void build_branch(rt::World& world, const Node& node) {
   _height -= 128;
   g.height_room = _height;
 
-  // Every branch below the root ends its screen with a back controller
-  // holding node.parent; it is created here, last.
+  if (node.parent != -1) {
+    auto* r = world.create<controller_return>(0, 0);
+    r->v_button_tree = node.parent;
+  }
 }
 
 }  // namespace tree

@@ -7,6 +7,9 @@
 #include "common/slide.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
+#include "tree/controller_camera.h"
+#include "tree/controller_return.h"
+#include "tree/history.h"
 
 namespace tree {
 
@@ -14,10 +17,6 @@ namespace {
 
 constexpr double rest_shift = 48;    // the anchor rests this far left of centre
 constexpr double dead_corner = 160;  // bottom-right square of the screen that takes no tap
-
-// Whether the gesture that is ending had become a drag. The tree scene's drag
-// flag counts as 0 while no camera exists in it.
-int camera_dragged(rt::World&) { return 0; }
 
 }  // namespace
 
@@ -79,7 +78,9 @@ void button::take_tap_if_any() {
       b.v_button_side = -b.v_button_side;
     });
     v_button_state = 3;
-    // Back controllers are removed here and the breadcrumb bar starts its dip.
+    // No back key until the next screen has made its own back controller.
+    w.with<controller_return>([](controller_return& r) { r.remove(); });
+    if (history* bar = w.first<history>()) bar->v_button_state = 2;
   }
   v_button_size = v_button_size_max;
 }

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/globals.h"
 #include "tree/builders.h"
+#include "tree/controller_return.h"
 #include "tree/textbox.h"
 
 namespace tree {
@@ -25,7 +26,8 @@ void build_leaf(rt::World& world, const Node& node) {
 
   g.height_room = 0;
 
-  // The screen's back controller, holding node.parent, is created here, last.
+  auto* r = world.create<controller_return>(0, 0);
+  r->v_button_tree = node.parent;
 }
 
 }  // namespace tree
