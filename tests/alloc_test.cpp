@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/headless/headless.h"
+#include "tree/history.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -64,6 +65,30 @@ TEST(Allocations, NoneWhileAListSlidesOut) {
   p.step(60);
   p.tap(150, 160);  // BLACK TEA's card: the chosen button slides out
   EXPECT_EQ(allocations_during(p, 10), 0);
+}
+
+TEST(Allocations, NoneWhileDraggingAndSpringingBack) {
+  headless::Platform p;
+  p.step(30);
+  p.press(360, 600);
+  EXPECT_EQ(allocations_during(p, 1), 0);
+  for (int i = 1; i <= 40; ++i) {
+    p.move(360, 600 + 9 * i);
+    EXPECT_EQ(allocations_during(p, 1), 0);
+  }
+  p.release(360, 960);
+  EXPECT_EQ(allocations_during(p, 60), 0);  // the spring-back
+}
+
+TEST(Allocations, NoneWithAWrappedBreadcrumbAtRestOrDipping) {
+  headless::Platform p;
+  *p.globals().history = {"START",       "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
+                          "OVERRIPE",    "GREEN/VEGETATIVE", "NUTTY/COCOA",
+                          "PAPERY/MUSTY"};
+  p.step(30);  // the bar's text buffer has grown to fit
+  EXPECT_EQ(allocations_during(p, 120), 0);
+  p.world().first<tree::history>()->v_button_state = 2;
+  EXPECT_EQ(allocations_during(p, 46), 0);
 }
 
 }  // namespace

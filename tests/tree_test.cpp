@@ -8,6 +8,7 @@
 
 #include "app/assets.h"
 #include "app/embedded.h"
+#include "browse.h"
 #include "common/card_text.h"
 #include "platform/headless/headless.h"
 #include "runtime/math.h"
@@ -21,28 +22,11 @@ namespace {
 using tree::button;
 using tree::textbox;
 
-std::vector<button*> buttons(headless::Platform& p) {
-  std::vector<button*> out;
-  p.world().with<button>([&](button& b) { out.push_back(&b); });
-  return out;
-}
-
-std::vector<std::string> labels(headless::Platform& p) {
-  std::vector<std::string> out;
-  for (button* b : buttons(p)) out.emplace_back(b->v_button_text);
-  return out;
-}
-
-std::vector<std::string> history(headless::Platform& p) { return *p.globals().history; }
-
-// A point on button i of the current list that is on screen and outside the
-// bottom-right corner.
-void tap_slot(headless::Platform& p, int i) {
-  const double H = p.globals().H;
-  p.tap(150, std::min(160.0 + 128 * i, H - 8));
-}
-
-constexpr int slide = 23;  // updates from 0 to 90 degrees, or from 90 to 180
+using browse::buttons;
+using browse::history;
+using browse::labels;
+using browse::slide;
+using browse::tap_slot;
 
 TEST(RootScreen, NineButtonsFromAlternatingSidesEnterIn23Updates) {
   headless::Platform p;

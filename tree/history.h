@@ -21,6 +21,9 @@ class history : public rt::Element {
   double v_sin_angle = 0;  // 90: fully shown; 0: just below the bottom edge
   double v_sin_angle_speed = 0;
 
+  // The text of the last draw.
+  const std::string& breadcrumb() const { return text_; }
+
  private:
   std::string text_;  // the breadcrumb text, rebuilt each draw in place
 };
