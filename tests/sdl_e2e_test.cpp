@@ -106,6 +106,44 @@ class SdlApp : public testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
+  // The pointer moving while held, as the device would send it.
+  void push_motion(Device d, double x, double y) {
+    const SDL_FPoint w = app_->to_window(x, y);
+    SDL_Event e{};
+    if (d == Device::finger) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(app_->window(), &ww, &wh);
+      e.type = SDL_FINGERMOTION;
+      e.tfinger.touchId = 1;
+      e.tfinger.fingerId = 7;
+      e.tfinger.x = w.x / ww;
+      e.tfinger.y = w.y / wh;
+      e.tfinger.pressure = 1;
+      e.tfinger.windowID = SDL_GetWindowID(app_->window());
+    } else {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = SDL_GetWindowID(app_->window());
+      e.motion.which = 0;
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = static_cast<int>(w.x + 0.5f);
+      e.motion.y = static_cast<int>(w.y + 0.5f);
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  // A key going down and up, as the keyboard or the phone's back button sends it.
+  void push_key(SDL_Keycode sym) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = SDL_GetWindowID(app_->window());
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+  }
+
   void tap(Device d, double x, double y) {
     push(d, true, x, y);
     frames(1);
@@ -178,6 +216,62 @@ TEST_F(SdlApp, TheFirstDeviceDownOwnsTheGesture) {
     EXPECT_FALSE(near(pixel(bar_x, row0), floral_first));
   }
 }
+
+class SdlBack : public SdlApp, public testing::WithParamInterface<SDL_Keycode> {};
+
+// The back key goes up one level; on the root it ends the app, which frees
+// the breadcrumb and leaves the loop at once.
+TEST_P(SdlBack, GoesUpAndEndsTheAppOnTheRoot) {
+  frames(30);
+  tap(Device::mouse, label_x, row1);
+  frames(50);
+  ASSERT_TRUE(near(pixel(bar_x, row0), berry));
+  push_key(GetParam());
+  frames(50);
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+  EXPECT_TRUE(near(pixel(bar_x, row1), fruity));
+  EXPECT_EQ(app_->game().globals().history->size(), 1u);
+  EXPECT_FALSE(app_->game().ended());
+
+  push_key(GetParam());
+  frames(1);
+  EXPECT_TRUE(app_->game().ended());
+  EXPECT_FALSE(app_->game().globals().history);
+  app_->run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SdlBack, testing::Values(SDLK_BACKSPACE, SDLK_AC_BACK),
+                         [](const testing::TestParamInfo<SDL_Keycode>& row) {
+                           return row.param == SDLK_BACKSPACE ? "backspace" : "ac_back";
+                         });
+
+class SdlDrag : public SdlApp, public testing::WithParamInterface<Device> {};
+
+// Dragging the root list up moves it with the pointer, past its end; after
+// the release it eases back to the end of its scroll range, and the release
+// over a button opened nothing.
+TEST_P(SdlDrag, ScrollsTheListAndSpringsBack) {
+  frames(30);
+  push(GetParam(), true, label_x, 600);
+  frames(1);
+  for (int y = 580; y >= 400; y -= 20) {
+    push_motion(GetParam(), label_x, y);
+    frames(1);
+  }
+  // 200 px up: FRUITY's bar, at 288 in the scene, shows at 88.
+  EXPECT_NEAR(app_->game().world().view().view.y, 200, 1);  // window px round
+  EXPECT_TRUE(near(pixel(bar_x, row1 - 200), fruity));
+  EXPECT_TRUE(near(pixel(bar_x, row1 + 128 - 200), rt::Colour{235, 180, 15}))
+      << "SOUR/FERMENTED's bar under FRUITY's";
+  push(GetParam(), false, label_x, 400);
+  frames(120);
+  EXPECT_NEAR(app_->game().world().view().view.y, 64, 0.01);  // the root list's end
+  EXPECT_TRUE(near(pixel(bar_x, row0 - 64), floral));
+  EXPECT_EQ(app_->game().globals().history->size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SdlDrag, testing::Values(Device::mouse, Device::finger),
+                         [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
 
 TEST_F(SdlApp, ClosingTheWindowEndsTheApp) {
   frames(5);
