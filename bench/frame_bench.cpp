@@ -17,6 +17,32 @@ void BM_frame_rm_main_at_rest(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_rm_main_at_rest);
 
+// A frame at rest with a breadcrumb long enough to wrap onto three lines.
+void BM_frame_rm_main_wrapped_breadcrumb(benchmark::State& state) {
+  headless::Platform p;
+  *p.globals().history = {"START",       "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
+                          "OVERRIPE",    "GREEN/VEGETATIVE", "NUTTY/COCOA",
+                          "PAPERY/MUSTY"};
+  p.step(30);
+  for (auto _ : state) p.step();
+}
+BENCHMARK(BM_frame_rm_main_wrapped_breadcrumb);
+
+// A frame while a finger drags the root list up and down.
+void BM_frame_rm_main_dragging(benchmark::State& state) {
+  headless::Platform p;
+  p.step(30);
+  p.press(360, 600);
+  p.step();
+  int n = 0;
+  for (auto _ : state) {
+    p.move(360, 600 - 4 * (n % 100 < 50 ? n % 50 : 50 - n % 50));
+    p.step();
+    ++n;
+  }
+}
+BENCHMARK(BM_frame_rm_main_dragging);
+
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {

@@ -1,13 +1,18 @@
 // Writes what the desktop app shows to a PNG: the real SDL platform on SDL's
 // offscreen video driver, optionally tapped along a path of logical points.
 //
-//   ft_screenshot OUT.png [X,Y ...]
+//   ft_screenshot OUT.png [STEP ...]
 //
-// The app settles for 40 frames, then each point gets a mouse tap followed by
-// 50 frames. FLAVOUR_TREE_DISPLAY picks the emulated display as in the app.
+// The app settles for 40 frames, then runs the steps in order:
+//   X,Y      a mouse tap at a logical point, then 50 frames;
+//   back     the Backspace key, then 50 frames;
+//   X,Y>Y2   a press at X,Y and a drag to X,Y2 at 10 px a frame, still held
+//            when the picture is taken (so it belongs last).
+// FLAVOUR_TREE_DISPLAY picks the emulated display as in the app.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,13 +27,35 @@ struct Point {
   double x = 0, y = 0;
 };
 
-bool parse_point(const char* text, Point& out) {
+enum class Action { tap, back, drag };
+struct Step {
+  Action action = Action::tap;
+  Point at;
+  double to_y = 0;  // where a drag ends
+};
+
+bool parse_number(const char*& text, double& out) {
   char* end = nullptr;
-  out.x = std::strtod(text, &end);
-  if (end == text || *end != ',') return false;
-  const char* rest = end + 1;
-  out.y = std::strtod(rest, &end);
-  return end != rest && *end == '\0';
+  out = std::strtod(text, &end);
+  if (end == text) return false;
+  text = end;
+  return true;
+}
+
+bool parse_step(const char* text, Step& out) {
+  if (std::string(text) == "back") {
+    out.action = Action::back;
+    return true;
+  }
+  if (!parse_number(text, out.at.x) || *text++ != ',' || !parse_number(text, out.at.y))
+    return false;
+  out.action = Action::tap;
+  if (*text == '>') {
+    ++text;
+    if (!parse_number(text, out.to_y)) return false;
+    out.action = Action::drag;
+  }
+  return *text == '\0';
 }
 
 void frames(sdl::Platform& p, int n) {
@@ -51,21 +78,68 @@ void push_button(sdl::Platform& p, Uint32 type, Point at) {
   SDL_PushEvent(&e);
 }
 
+void push_motion(sdl::Platform& p, Point at) {
+  const SDL_FPoint w = p.to_window(at.x, at.y);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(p.window());
+  e.motion.state = SDL_BUTTON_LMASK;
+  e.motion.x = static_cast<int>(w.x + 0.5f);
+  e.motion.y = static_cast<int>(w.y + 0.5f);
+  SDL_PushEvent(&e);
+}
+
+void push_backspace(sdl::Platform& p) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(p.window());
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  SDL_PushEvent(&e);
+}
+
+void run_step(sdl::Platform& p, const Step& s) {
+  switch (s.action) {
+    case Action::tap:
+      push_button(p, SDL_MOUSEBUTTONDOWN, s.at);
+      frames(p, 1);
+      push_button(p, SDL_MOUSEBUTTONUP, s.at);
+      frames(p, 51);
+      break;
+    case Action::back:
+      push_backspace(p);
+      frames(p, 51);
+      break;
+    case Action::drag: {
+      push_button(p, SDL_MOUSEBUTTONDOWN, s.at);
+      frames(p, 1);
+      const double step = s.to_y < s.at.y ? -10 : 10;
+      for (double y = s.at.y; (step < 0 ? y > s.to_y : y < s.to_y);) {
+        y = step < 0 ? std::max(y + step, s.to_y) : std::min(y + step, s.to_y);
+        push_motion(p, {s.at.x, y});
+        frames(p, 1);
+      }
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.png [X,Y ...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.png [X,Y | back | X,Y>Y2 ...]\n", argv[0]);
     return 2;
   }
-  std::vector<Point> path;
+  std::vector<Step> steps;
   for (int i = 2; i < argc; ++i) {
-    Point p;
-    if (!parse_point(argv[i], p)) {
-      std::fprintf(stderr, "%s: '%s' is not a point X,Y\n", argv[0], argv[i]);
+    Step s;
+    if (!parse_step(argv[i], s)) {
+      std::fprintf(stderr, "%s: '%s' is not a step: X,Y or back or X,Y>Y2\n", argv[0], argv[i]);
       return 2;
     }
-    path.push_back(p);
+    steps.push_back(s);
   }
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -82,12 +156,7 @@ int main(int argc, char** argv) {
   }
 
   frames(*platform, 40);
-  for (const Point& p : path) {
-    push_button(*platform, SDL_MOUSEBUTTONDOWN, p);
-    frames(*platform, 1);
-    push_button(*platform, SDL_MOUSEBUTTONUP, p);
-    frames(*platform, 51);
-  }
+  for (const Step& s : steps) run_step(*platform, s);
   const sdl::Pixels px = platform->read_pixels();
   if (px.rgba.empty() ||
       !stbi_write_png(argv[1], px.width, px.height, 4, px.rgba.data(), px.width * 4)) {
