@@ -51,7 +51,7 @@ void history::on_draw(rt::Canvas& canvas) {
   const double dy = h - h * rt::dsin(v_sin_angle);
   rt::TextStyle style;
   style.wrap_width = v.w;
-  // Laid out from the top, so the text is broken into lines only once here.
+  // Placed by its top edge: the height is known, so the canvas need not measure it again.
   canvas.text(app::font_history, v.x, v.y + v.h + dy - h, text_, style, rt::c_black);
 }
 
