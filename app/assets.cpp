@@ -6,6 +6,7 @@
 
 #include "app/embedded.h"
 #include "runtime/stb.h"
+#include "wheel/wheel_layout.h"
 
 namespace app {
 
@@ -20,7 +21,8 @@ struct SpriteDef {
 
 // Origins: the bar and its tap area are anchored 288 px from their left edge,
 // so the bar is centred on the label and the area runs on over the arrow,
-// which sits 12 px to the right of the bar. The card's origin is its centre.
+// which sits 12 px to the right of the bar. The card's, the wheel's and the
+// mode switch tabs' origins are their centres.
 const SpriteDef sprite_defs[] = {
     {spr_button, "spr_button", {"spr_button.png"}, 288, 52},
     {spr_button_mask, "spr_button_mask", {"spr_button_mask.png"}, 288, 52},
@@ -30,6 +32,21 @@ const SpriteDef sprite_defs[] = {
      -300,
      52},
     {spr_textbox, "spr_textbox", {"spr_textbox.png"}, 320, 320},
+    {spr_flavour_wheel_classic,
+     "spr_flavour_wheel_classic",
+     {"spr_flavour_wheel_classic.png"},
+     wheel::art_size / 2.0,
+     wheel::art_size / 2.0},
+    {spr_button_toggle_to_classic,
+     "spr_button_toggle_to_classic",
+     {"spr_button_toggle_to_classic.png"},
+     24,
+     72},
+    {spr_button_toggle_to_new,
+     "spr_button_toggle_to_new",
+     {"spr_button_toggle_to_new.png"},
+     24,
+     72},
 };
 
 struct FontDef {

@@ -9,6 +9,9 @@ enum SpriteId : int {
   spr_button_mask,
   spr_button_arrow,  // frame 0: the target is a branch; frame 1: a leaf
   spr_textbox,
+  spr_flavour_wheel_classic,  // origin at the wheel's centre
+  spr_button_toggle_to_classic,
+  spr_button_toggle_to_new,  // drawn mirrored, against the right edge
   sprite_count
 };
 

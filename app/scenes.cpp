@@ -5,6 +5,9 @@
 #include "tree/builders.h"
 #include "tree/controller_camera.h"
 #include "tree/history.h"
+#include "wheel/button_toggle_to_classic.h"
+#include "wheel/button_toggle_to_new.h"
+#include "wheel/controller_flavour_wheel_classic.h"
 
 namespace app {
 
@@ -24,15 +27,18 @@ void rm_init_startup(rt::World& world) {
 }
 
 // The tree scene: the camera first, since list buttons read its drag flag,
-// then the breadcrumb bar and the root screen; the mode switch button joins
-// after it.
+// then the breadcrumb bar, the root screen and the switch to the wheel.
 void rm_main_startup(rt::World& world) {
   world.create<tree::controller_camera>(0, 0);
   world.create<tree::history>(0, 0);
   tree::run_builder(world, "tree_0");
+  world.create<wheel::button_toggle_to_classic>(0, globals(world).H / 2);
 }
 
 // The wheel scene: the wheel and its mode switch button.
-void rm_main_classic_startup(rt::World&) {}
+void rm_main_classic_startup(rt::World& world) {
+  world.create<wheel::controller_flavour_wheel_classic>(0, globals(world).H / 2);
+  world.create<wheel::button_toggle_to_new>(0, globals(world).H / 2);
+}
 
 }  // namespace app

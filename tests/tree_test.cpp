@@ -16,6 +16,7 @@
 #include "tree/button.h"
 #include "tree/history.h"
 #include "tree/textbox.h"
+#include "wheel/button_toggle_to_classic.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ std::vector<rt::DrawCmd> draw_of_lone_button(rt::Colour colour, int target) {
   headless::Platform p;
   for (button* b : buttons(p)) b->remove();
   p.world().with<tree::history>([](tree::history& bar) { bar.remove(); });
+  p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
   button* b = p.world().create<button>(360, 416);
   b->v_button_colour = colour;
   b->v_button_tree = target;
@@ -210,8 +212,13 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   p.step(2 * slide);
   const button* molasses_button = buttons(p)[0];
   EXPECT_EQ(molasses_button->v_button_text, "MOLASSES");
-  EXPECT_EQ(p.draw_list().cmds[4].colour, rt::c_white);  // its label on the dark tint
-  tap_slot(p, 0);                                        // MOLASSES
+  const auto first_label =
+      std::find_if(p.draw_list().cmds.begin(), p.draw_list().cmds.end(), [](const rt::DrawCmd& c) {
+        return c.type == rt::CmdType::glyphs && c.resource == app::font_button;
+      });
+  ASSERT_NE(first_label, p.draw_list().cmds.end());
+  EXPECT_EQ(first_label->colour, rt::c_white);  // its label on the dark tint
+  tap_slot(p, 0);                               // MOLASSES
   p.step(slide - 1);
   EXPECT_EQ(history(p), (std::vector<std::string>{"START", "SWEET", "BROWN SUGAR"}));
   p.step();
@@ -234,7 +241,9 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   EXPECT_EQ(card->x, 360);
 
   // The card at rest: shadow, tinted card, header, body; white text on its
-  // dark tint; then the breadcrumb over it all.
+  // dark tint; then the breadcrumb over it all (the switch tab aside).
+  p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
+  p.step();
   const auto& cmds = p.draw_list().cmds;
   ASSERT_EQ(cmds.size(), 5u);
   EXPECT_EQ(cmds[4].resource, app::font_history);

@@ -1,0 +1,219 @@
+// Draws the classic wheel image as SVG from the lexicon's content table: one
+// annular segment per node in its colour, and its label set radially along
+// the segment as glyph outlines taken from the app's own Inter fonts, so the
+// picture needs no font lookup and rasterises the same everywhere.
+//
+//   ft_wheel_art OUT.svg BOLD.otf SEMIBOLD.otf
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/contrast.h"
+#include "runtime/stb.h"
+#include "wheel/wheel_layout.h"
+
+namespace {
+
+constexpr double centre = wheel::art_size / 2.0;
+constexpr double cap_height = 0.727;  // Inter's capitals, in em
+constexpr double line_gap = 1.08;     // between the lines of a two-line label, in em
+
+struct Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+
+  bool load(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    data.assign(std::istreambuf_iterator<char>(in), {});
+    return !data.empty() && stbtt_InitFont(&info, data.data(), 0) != 0;
+  }
+  double scale(double size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
+  double width(std::string_view text, double size) const {
+    double w = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      int advance = 0, bearing = 0;
+      stbtt_GetCodepointHMetrics(&info, text[i], &advance, &bearing);
+      w += advance;
+      if (i + 1 < text.size()) w += stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1]);
+    }
+    return w * scale(size);
+  }
+  // Appends the outlines of text with its baseline starting at (x, y), y down.
+  void outline(std::string_view text, double size, double x, double y, std::string& d) const {
+    const double s = scale(size);
+    char buf[96];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      stbtt_vertex* v = nullptr;
+      const int n = stbtt_GetCodepointShape(&info, text[i], &v);
+      const auto X = [&](double fx) { return x + fx * s; };
+      const auto Y = [&](double fy) { return y - fy * s; };
+      for (int k = 0; k < n; ++k) {
+        switch (v[k].type) {
+          case STBTT_vmove:
+            if (k > 0) d += 'Z';
+            std::snprintf(buf, sizeof buf, "M%.2f %.2f", X(v[k].x), Y(v[k].y));
+            break;
+          case STBTT_vline:
+            std::snprintf(buf, sizeof buf, "L%.2f %.2f", X(v[k].x), Y(v[k].y));
+            break;
+          case STBTT_vcurve:
+            std::snprintf(buf, sizeof buf, "Q%.2f %.2f %.2f %.2f", X(v[k].cx), Y(v[k].cy),
+                          X(v[k].x), Y(v[k].y));
+            break;
+          case STBTT_vcubic:
+            std::snprintf(buf, sizeof buf, "C%.2f %.2f %.2f %.2f %.2f %.2f", X(v[k].cx), Y(v[k].cy),
+                          X(v[k].cx1), Y(v[k].cy1), X(v[k].x), Y(v[k].y));
+            break;
+          default:
+            buf[0] = '\0';
+        }
+        d += buf;
+      }
+      if (n > 0) d += 'Z';
+      stbtt_FreeShape(&info, v);
+      int advance = 0, bearing = 0;
+      stbtt_GetCodepointHMetrics(&info, text[i], &advance, &bearing);
+      x += advance * s;
+      if (i + 1 < text.size()) x += stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1]) * s;
+    }
+  }
+};
+
+struct Style {
+  const Face* face;
+  double size, min_size;
+  bool centred;  // centred along the radius, or set from the inner edge
+};
+
+// A label's lines and size: the largest size at which one line, or two split
+// after a '/' or at a space, fits the segment's radial length and its width at
+// the text's inner end.
+struct Fit {
+  std::vector<std::string> lines;
+  double size = 0;
+};
+
+Fit fit_label(const Style& st, std::string_view label, double length, double across) {
+  std::vector<std::vector<std::string>> options{{std::string(label)}};
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '/')
+      options.push_back({std::string(label.substr(0, i + 1)), std::string(label.substr(i + 1))});
+    if (label[i] == ' ')
+      options.push_back({std::string(label.substr(0, i)), std::string(label.substr(i + 1))});
+  }
+  Fit best;
+  for (double size = st.size; size >= st.min_size; size -= 0.25) {
+    for (const auto& lines : options) {
+      double w = 0;
+      for (const std::string& l : lines) w = std::max(w, st.face->width(l, size));
+      const double h = (lines.size() - 1) * line_gap * size + cap_height * size;
+      if (w <= length && h <= across) return {lines, size};
+    }
+  }
+  best.lines = {std::string(label)};
+  best.size = st.min_size;
+  return best;
+}
+
+struct P {
+  double x, y;
+};
+P at(double r, double deg) {
+  const double a = deg * std::numbers::pi / 180;
+  return {centre + r * std::cos(a), centre - r * std::sin(a)};
+}
+
+std::string hex(rt::Colour c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buf;
+}
+
+void segment(std::ostream& out, const wheel::Segment& s) {
+  const P o1 = at(s.outer, s.to), o0 = at(s.outer, s.from);
+  const P i0 = at(s.inner, s.from), i1 = at(s.inner, s.to);
+  const int large = s.to - s.from > 180 ? 1 : 0;
+  char buf[512];
+  // Clockwise along the outer arc, back counterclockwise along the inner one;
+  // a thin white seam all round.
+  std::snprintf(buf, sizeof buf,
+                "<path d=\"M%.3f %.3fA%.3f %.3f 0 %d 1 %.3f %.3fL%.3f %.3fA%.3f %.3f 0 %d 0 %.3f "
+                "%.3fZ\" fill=\"%s\" stroke=\"#ffffff\" stroke-width=\"2\"/>\n",
+                o1.x, o1.y, s.outer, s.outer, large, o0.x, o0.y, i0.x, i0.y, s.inner, s.inner,
+                large, i1.x, i1.y, hex(s.node->colour).c_str());
+  out << buf;
+}
+
+void label(std::ostream& out, const wheel::Segment& s, const Style& st) {
+  constexpr double pad = 9;
+  // Every attribute's name starts at the outer ring, also where the attribute
+  // sits right below a category and its segment spans both rings.
+  const double inner = st.centred ? s.inner : std::max(s.inner, wheel::ring2_radius);
+  const double length = s.outer - inner - 2 * pad;
+  const double half = (s.to - s.from) / 2 * std::numbers::pi / 180;
+  const double across = 2 * (inner + pad) * std::sin(half) - 6;
+  const Fit fit = fit_label(st, s.node->label, length, across);
+
+  std::string d;
+  const double block = (fit.lines.size() - 1) * line_gap * fit.size + cap_height * fit.size;
+  for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+    const double w = st.face->width(fit.lines[i], fit.size);
+    const double x = st.centred ? (s.inner + s.outer) / 2 - w / 2 : inner + pad;
+    const double baseline = -block / 2 + cap_height * fit.size + i * line_gap * fit.size;
+    st.face->outline(fit.lines[i], fit.size, x, baseline, d);
+  }
+  char head[160];
+  // The text's x axis points out along the segment's middle; every label reads
+  // outward, upright where the wheel is shown, on the screen's right half.
+  std::snprintf(head, sizeof head,
+                "<path transform=\"translate(%.1f %.1f) rotate(%.4f)\" fill=\"%s\" d=\"", centre,
+                centre, -s.mid(), hex(common::text_colour_over(s.node->colour)).c_str());
+  out << head << d << "\"/>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s OUT.svg BOLD.otf SEMIBOLD.otf\n", argv[0]);
+    return 2;
+  }
+  Face bold, semibold;
+  if (!bold.load(argv[2]) || !semibold.load(argv[3])) {
+    std::fprintf(stderr, "%s: cannot read the fonts\n", argv[0]);
+    return 1;
+  }
+  const Style category{&bold, 23, 12, true};
+  const Style group{&semibold, 18, 10, true};
+  const Style attribute{&semibold, 17, 10, false};
+
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << wheel::art_size << "\" height=\""
+      << wheel::art_size << "\" viewBox=\"0 0 " << wheel::art_size << ' ' << wheel::art_size
+      << "\">\n";
+  const std::vector<wheel::Segment> segments = wheel::wheel_segments();
+  for (const wheel::Segment& s : segments) segment(out, s);
+  out << "<circle cx=\"" << centre << "\" cy=\"" << centre << "\" r=\"" << wheel::hub_radius
+      << "\" fill=\"#ffffff\"/>\n";
+  for (const wheel::Segment& s : segments)
+    label(out, s,
+          s.depth == 1                                     ? category
+          : s.depth == 2 && s.outer == wheel::ring2_radius ? group
+                                                           : attribute);
+  out << "</svg>\n";
+
+  std::ofstream file(argv[1], std::ios::binary);
+  file << out.str();
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+// The wheel scene's switch back to the tree: a tab at the right edge, in the
+// strip the wheel leaves free; a tap also sends the wheel out to the left.
+#pragma once
+#include "wheel/toggle_button.h"
+
+namespace wheel {
+
+class button_toggle_to_new : public toggle_button {
+ public:
+  button_toggle_to_new();
+
+ protected:
+  void send_own_scene_out() override;
+};
+
+}  // namespace wheel

@@ -1,0 +1,114 @@
+#include "wheel/controller_flavour_wheel_classic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/assets.h"
+#include "app/globals.h"
+#include "common/shadowed_sprite.h"
+#include "runtime/input.h"
+#include "runtime/math.h"
+#include "runtime/world.h"
+
+namespace wheel {
+
+namespace {
+constexpr double ease = 0.1;  // share of the gap to the target the drawn angle covers a frame
+}
+
+void controller_flavour_wheel_classic::on_create() {
+  sprite_index = app::spr_flavour_wheel_classic;
+  const double w = world().assets().sprites[sprite_index].width;
+  const double W = app::globals(world()).W;
+  v_anglecurrent = 0;
+  v_angle = 0;
+  v_angle_old = 0;
+  v_flicking = 0;
+  v_flick_angle_start = 0;
+  v_flickvelocity = 0;
+  v_flickvelocity_max = 20;
+  v_flickfriction = 0.05;
+  v_flicktime = 0;
+  v_flicktime_cut = 45;
+  v_scale = 2 / w * (W / 6 * 5);
+  mask_scale = v_scale;
+  v_xmove_sin = 0;
+  v_xmove_sin_speed = 4;
+  v_state = 0;
+  v_xoffset = -(w * v_scale);
+}
+
+void controller_flavour_wheel_classic::on_update() {
+  switch (v_state) {
+    case 0:
+      v_xmove_sin = std::min(v_xmove_sin + v_xmove_sin_speed, 90.0);
+      slide();
+      if (v_xmove_sin == 90) v_state = 1;
+      break;
+    case 1:
+      spin();
+      break;
+    case 2:
+      // Out to the left, where it waits for the scene to change.
+      v_xmove_sin = std::max(v_xmove_sin - v_xmove_sin_speed, 0.0);
+      slide();
+      break;
+    default:
+      break;
+  }
+}
+
+void controller_flavour_wheel_classic::slide() { x = v_xoffset * (1 - rt::dsin(v_xmove_sin)); }
+
+void controller_flavour_wheel_classic::spin() {
+  rt::World& w = world();
+  const rt::PointerSample& p = w.pointer();
+
+  // Grab: only on the disc itself, as it was drawn last frame.
+  if (p.pressed && rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, x, y, mask_scale,
+                                             mask_scale, mask_angle, p.x, p.y)) {
+    v_flicking = 1;
+    v_angle_old = v_angle;
+    v_flick_angle_start = rt::point_direction(x, y, p.x, p.y);
+    v_flicktime = 0;
+    v_flickvelocity = 0;
+  }
+
+  // Follow: the target turns as far as the finger has turned about the centre.
+  if (v_flicking == 1) {
+    ++v_flicktime;
+    const double flickcurrentangle = rt::point_direction(x, y, p.x, p.y);
+    const double flickanglediff = rt::angle_difference(v_flick_angle_start, flickcurrentangle);
+    if (!p.held) {
+      // A quick hold leaves the wheel coasting at its average speed.
+      if (v_flicktime < v_flicktime_cut)
+        v_flickvelocity =
+            std::clamp(flickanglediff / v_flicktime, -v_flickvelocity_max, v_flickvelocity_max);
+      v_flicking = 0;
+    }
+    v_angle = v_angle_old - flickanglediff;
+  }
+
+  // Coast, slowing by a constant step a frame.
+  if (v_flickvelocity != 0) {
+    v_angle -= v_flickvelocity;
+    if (std::abs(v_flickvelocity) > v_flickfriction)
+      v_flickvelocity -= std::copysign(v_flickfriction, v_flickvelocity);
+    else
+      v_flickvelocity = 0;
+  }
+
+  v_anglecurrent += (v_angle - v_anglecurrent) * ease;
+}
+
+void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
+  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, v_scale, v_scale, v_anglecurrent,
+                               rt::c_white);
+  mask_angle = v_anglecurrent;
+}
+
+void controller_flavour_wheel_classic::on_key(int code) {
+  if (code == rt::key_back) world().end_app();
+}
+
+}  // namespace wheel

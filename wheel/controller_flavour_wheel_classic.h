@@ -1,0 +1,40 @@
+// The classic flavour wheel: one large disc centred on the left screen edge
+// that slides in from the left, turns with a dragging finger, coasts after a
+// flick and slows at a constant rate; the back key ends the app here.
+#pragma once
+#include "runtime/element.h"
+
+namespace wheel {
+
+class controller_flavour_wheel_classic : public rt::Element {
+ public:
+  void on_create() override;
+  void on_update() override;
+  void on_draw(rt::Canvas& canvas) override;
+  void on_key(int code) override;
+
+  int sprite_index = 0;            // the wheel image, also its collision mask
+  double v_anglecurrent = 0;       // the drawn rotation, easing toward v_angle
+  double v_angle = 0;              // the target rotation; never wrapped
+  double v_angle_old = 0;          // v_angle at the grab
+  int v_flicking = 0;              // 1 while held
+  double v_flick_angle_start = 0;  // direction from the centre to the pointer at the grab
+  double v_flickvelocity = 0;      // coasting speed, degrees a frame; positive turns clockwise
+  double v_flickvelocity_max = 0;
+  double v_flickfriction = 0;  // speed lost a frame while coasting
+  int v_flicktime = 0;         // frames since the grab, the grab's own counting 1
+  int v_flicktime_cut = 0;     // a hold this long or longer leaves no coast
+  double v_scale = 0;          // draw scale: the drawn radius is 5/6 of the screen width
+  double mask_scale = 0;
+  double v_xmove_sin = 0;  // slide angle, 0 to 90
+  double v_xmove_sin_speed = 0;
+  int v_state = 0;        // 0 entering, 1 shown, 2 leaving
+  double v_xoffset = 0;   // centre x when fully out, left of the screen
+  double mask_angle = 0;  // the mask's rotation: the angle drawn last frame
+
+ private:
+  void slide();
+  void spin();
+};
+
+}  // namespace wheel

@@ -1,0 +1,48 @@
+#include "wheel/wheel_layout.h"
+
+namespace wheel {
+
+namespace {
+
+int leaf_count(const tree::Node& n) {
+  if (n.kind == tree::NodeKind::leaf) return 1;
+  int count = 0;
+  for (int i = 0; i < n.child_count; ++i) count += leaf_count(*tree::find_node(n.children[i]));
+  return count;
+}
+
+// Lays out n's children clockwise from the angle `start`, each leaf taking `step`.
+void place_children(const tree::Node& n, int depth, double start, double step,
+                    std::vector<Segment>& out) {
+  double cursor = start;
+  for (int i = 0; i < n.child_count; ++i) {
+    const tree::Node& child = *tree::find_node(n.children[i]);
+    const double span = leaf_count(child) * step;
+    const bool leaf = child.kind == tree::NodeKind::leaf;
+    Segment s{&child, depth, cursor - span, cursor, 0, 0};
+    if (depth == 1) {
+      s.inner = hub_radius;
+      s.outer = ring1_radius;
+    } else if (depth == 2) {
+      s.inner = ring1_radius;
+      s.outer = leaf ? rim_radius : ring2_radius;  // an attribute right below a category spans both
+    } else {
+      s.inner = ring2_radius;
+      s.outer = rim_radius;
+    }
+    out.push_back(s);
+    if (!leaf) place_children(child, depth + 1, cursor, step, out);
+    cursor -= span;
+  }
+}
+
+}  // namespace
+
+std::vector<Segment> wheel_segments() {
+  const tree::Node& root = *tree::find_node(tree::root_id);
+  std::vector<Segment> out;
+  place_children(root, 1, 90, 360.0 / leaf_count(root), out);
+  return out;
+}
+
+}  // namespace wheel
