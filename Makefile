@@ -29,6 +29,7 @@ test: deps
 
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build/release/bench/ft_sdl_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 screenshot: build
 	@build/release/ft_screenshot docs/screenshot.png

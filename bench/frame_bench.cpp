@@ -43,6 +43,24 @@ void BM_frame_rm_main_dragging(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_rm_main_dragging);
 
+// A frame of the wheel scene while the wheel coasts after a flick.
+void BM_frame_rm_main_classic_coasting(benchmark::State& state) {
+  headless::Platform p;
+  p.step(30);
+  p.tap(24, 640);
+  p.step(50);
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 300 == 0) {  // a fresh flick every 300 frames keeps it coasting
+      p.press(300, 640);
+      p.step();
+      p.release(300, 300);
+    }
+    p.step();
+  }
+}
+BENCHMARK(BM_frame_rm_main_classic_coasting);
+
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {

@@ -91,4 +91,18 @@ TEST(Allocations, NoneWithAWrappedBreadcrumbAtRestOrDipping) {
   EXPECT_EQ(allocations_during(p, 46), 0);
 }
 
+TEST(Allocations, NoneInTheWheelSceneHeldOrCoasting) {
+  headless::Platform p;
+  p.step(30);
+  p.tap(24, 640);  // to the wheel
+  p.step(50);
+  EXPECT_EQ(allocations_during(p, 60), 0);  // at rest
+  p.press(300, 640);
+  EXPECT_EQ(allocations_during(p, 1), 0);
+  p.move(300, 400);
+  EXPECT_EQ(allocations_during(p, 1), 0);
+  p.release(300, 400);
+  EXPECT_EQ(allocations_during(p, 200), 0);  // coasting
+}
+
 }  // namespace

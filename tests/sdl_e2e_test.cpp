@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/canvas.h"
 #include "runtime/surfaces.h"
+#include "wheel/controller_flavour_wheel_classic.h"
+#include "wheel/wheel_layout.h"
 
 namespace {
 
@@ -273,6 +276,61 @@ TEST_P(SdlDrag, ScrollsTheListAndSpringsBack) {
 INSTANTIATE_TEST_SUITE_P(Devices, SdlDrag, testing::Values(Device::mouse, Device::finger),
                          [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
 
+class SdlWheel : public SdlApp, public testing::WithParamInterface<Device> {};
+
+// To the wheel with a real click, a flick with the mouse or a finger, and back.
+TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
+  frames(30);
+  tap(Device::mouse, 24, 640);
+  frames(23 + 24);  // the switch, then the wheel slides in
+  auto* w = app_->game().world().first<wheel::controller_flavour_wheel_classic>();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->v_state, 1);
+
+  // A flick downward on the right half turns the wheel clockwise.
+  push(GetParam(), true, 300, 400);
+  frames(1);
+  for (int y = 450; y <= 650; y += 50) {
+    push_motion(GetParam(), 300, y);
+    frames(1);
+  }
+  push(GetParam(), false, 300, 650);
+  frames(1);
+  EXPECT_GT(w->v_flickvelocity, 0) << "the wheel coasts on, clockwise";
+  EXPECT_LT(w->v_flickvelocity, 20);
+  frames(12);
+  const double turned = w->v_anglecurrent;
+  EXPECT_LT(turned, -20);
+
+  // What the screen shows near the rim is the segment that the drawn angle
+  // has brought there: the attribute whose middle lies nearest the right.
+  const std::vector<wheel::Segment> segments = wheel::wheel_segments();
+  const wheel::Segment* shown = nullptr;
+  double at = 0;
+  for (const wheel::Segment& s : segments) {
+    if (s.outer != wheel::rim_radius) continue;
+    double a = std::remainder(s.mid() + turned, 360.0);
+    if (!shown || std::abs(a) < std::abs(at)) {
+      shown = &s;
+      at = a;
+    }
+  }
+  const double r = wheel::rim_radius - 5;
+  const rt::Colour px = pixel(static_cast<int>(r * std::cos(at * M_PI / 180)),
+                              static_cast<int>(640 - r * std::sin(at * M_PI / 180)));
+  EXPECT_TRUE(near(px, shown->node->colour, 30)) << shown->node->label << " at " << at;
+
+  // Back to the tree: the root list, the breadcrumb "Home".
+  tap(Device::mouse, 696, 640);
+  frames(23 + 24);
+  EXPECT_EQ(app_->game().world().scene().name, "rm_main");
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+  EXPECT_EQ(*app_->game().globals().history, std::vector<std::string>{"Home"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
+                         [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
+
 TEST_F(SdlApp, ClosingTheWindowEndsTheApp) {
   frames(5);
   SDL_Event quit{};
@@ -345,6 +403,12 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
        },
        0,
        {{360, 300, blue}, {360, 900, blue}, {360, 1000, paper}, {420, 640, paper}}},
+      {"half-transparent turned sprite, as the wheel's shadow",
+       [](rt::Canvas& c) {
+         c.sprite(app::spr_button_mask, 0, 360, 640, 1, 1, 90, rt::c_black, 0.5);
+       },
+       0,
+       {{360, 300, dim}, {420, 640, paper}}},
       {"text",
        [](rt::Canvas& c) {
          rt::TextStyle s;

@@ -4,3 +4,14 @@
 add_executable(ft_sdl_e2e ${CMAKE_CURRENT_LIST_DIR}/sdl_e2e_test.cpp)
 target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl GTest::gtest GTest::gtest_main)
 gtest_discover_tests(ft_sdl_e2e TEST_PREFIX "sdl." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+
+# The same drawing through a GPU renderer (Mesa's GL here), which turns
+# sprites as textured triangles. Not under the sanitizers, which report
+# Mesa's own allocations.
+if(NOT FT_SANITIZE)
+  add_test(NAME sdl.opengl.drawing
+           COMMAND ft_sdl_e2e
+                   --gtest_filter=SdlApp.DrawsCommandsWhereTheCoreMeansThem:Devices/SdlWheel.*)
+  set_tests_properties(sdl.opengl.drawing PROPERTIES ENVIRONMENT "SDL_RENDER_DRIVER=opengl"
+                                                     TIMEOUT 120)
+endif()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/assets.h"
 #include "platform/headless/headless.h"
 #include "runtime/math.h"
+#include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
 
@@ -273,6 +275,41 @@ TEST(Wheel, TheBackKeyEndsTheAppInEveryState) {
     p.step();
     EXPECT_TRUE(p.game().ended());
   }
+}
+
+// The wheel image against the content table: every node's segment in its
+// colour where its label does not reach, clear beyond the rim.
+TEST(WheelArt, EveryNodeLiesOnTheWheelInItsColour) {
+  const rt::Sprite& art = headless::shared_assets().sprites[app::spr_flavour_wheel_classic];
+  ASSERT_EQ(art.width, wheel::art_size);
+  ASSERT_EQ(art.height, wheel::art_size);
+  EXPECT_EQ(art.xorigin, 600);
+  EXPECT_EQ(art.yorigin, 600);
+  const auto pixel = [&](double r, double deg) {
+    const int px = static_cast<int>(std::floor(600 + r * rt::dcos(deg)));
+    const int py = static_cast<int>(std::floor(600 - r * rt::dsin(deg)));
+    const std::size_t i = (static_cast<std::size_t>(py) * art.width + px) * 4;
+    return std::array<int, 4>{art.rgba[i], art.rgba[i + 1], art.rgba[i + 2], art.rgba[i + 3]};
+  };
+  const std::vector<wheel::Segment> segments = wheel::wheel_segments();
+  ASSERT_EQ(segments.size(), tree::nodes.size() - 1);  // every node but the root
+  double leaf_turn = 0;
+  for (const wheel::Segment& s : segments) {
+    SCOPED_TRACE(s.node->name);
+    if (s.node->kind == tree::NodeKind::leaf) leaf_turn += s.to - s.from;
+    const std::array<int, 4> got = pixel(s.outer - 4, s.mid());
+    EXPECT_NEAR(got[0], s.node->colour.r, 2);
+    EXPECT_NEAR(got[1], s.node->colour.g, 2);
+    EXPECT_NEAR(got[2], s.node->colour.b, 2);
+    EXPECT_EQ(got[3], 255);
+  }
+  EXPECT_NEAR(leaf_turn, 360, 1e-9);  // the attributes share the whole turn
+  for (double deg = 0; deg < 360; deg += 7) {
+    EXPECT_EQ(pixel(599, deg)[3], 0) << deg;   // clear beyond the rim
+    EXPECT_EQ(pixel(30, deg)[0], 255) << deg;  // the white hub
+  }
+  EXPECT_EQ(art.alpha_at(0, 0, 0), 0);
+  EXPECT_EQ(art.alpha_at(0, 1199, 1199), 0);
 }
 
 }  // namespace

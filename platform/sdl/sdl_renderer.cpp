@@ -80,6 +80,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const rt::Assets& assets)
 Renderer::~Renderer() { free_textures(); }
 
 bool Renderer::init(int surface_w, double surface_h) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   surface_w_ = surface_w;
   surface_h_ = static_cast<int>(std::ceil(surface_h));
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -230,10 +232,35 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
     SDL_RenderCopyF(r_, t, &src, &dst);
     return;
   }
-  // SDL turns clockwise; the core's angles are counterclockwise on screen.
-  const SDL_FPoint centre{ox, oy};
-  SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  if (c.rotation == 0 || software_) {
+    // SDL turns clockwise; the core's angles are counterclockwise on screen.
+    const SDL_FPoint centre{ox, oy};
+    SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // A turned sprite is two textured triangles: every renderer clips and
+  // samples them directly, where a rotated copy would turn the whole image first.
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  const double r = c.rotation * (std::numbers::pi / 180.0);
+  const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  const float th = h * static_cast<float>(s.frame_count);
+  const float corner_x[4] = {0, w, w, 0}, corner_y[4] = {0, 0, h, h};
+  const SDL_Color tint = vertex_colour(c);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    // Offsets from the origin, scaled (mirrored when negative), then turned
+    // counterclockwise on screen, y growing downward.
+    const float u = (corner_x[i] - static_cast<float>(s.xorigin)) * c.xscale;
+    const float d = (corner_y[i] - static_cast<float>(s.yorigin)) * c.yscale;
+    v[i].position = {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
+    v[i].color = tint;
+    v[i].tex_coord = {corner_x[i] / w, (static_cast<float>(src.y) + corner_y[i]) / th};
+  }
+  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, t, v, 4, quad, 6);
 }
 
 void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {

@@ -76,6 +76,9 @@ class Renderer {
 
   SDL_Renderer* r_;
   const rt::Assets& assets_;
+  // SDL's software renderer garbles large turned triangles, so it turns
+  // sprites with its own rotated copy instead.
+  bool software_ = false;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
   std::vector<SDL_Texture*> sprites_;   // by sprite id

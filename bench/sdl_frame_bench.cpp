@@ -1,0 +1,74 @@
+// What one frame of the desktop app costs with the wheel coasting: the core's
+// step, drawing the frame into the logical target and presenting it, on SDL's
+// offscreen video driver with each render driver that works here.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/assets.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+const rt::Assets& assets() {
+  static const rt::Assets a = [] {
+    rt::Assets loaded;
+    if (!app::load_assets(loaded)) std::abort();
+    return loaded;
+  }();
+  return a;
+}
+
+void push_button(sdl::Platform& p, bool down, double x, double y) {
+  const SDL_FPoint w = p.to_window(x, y);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(p.window());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<int>(w.x + 0.5f);
+  e.button.y = static_cast<int>(w.y + 0.5f);
+  SDL_PushEvent(&e);
+}
+
+void frames(sdl::Platform& p, int n) {
+  for (int i = 0; i < n; ++i) {
+    p.pump_events();
+    p.run_frame();
+  }
+}
+
+void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", driver, 1);
+  setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
+  sdl::OpenFailure failure;
+  auto p = sdl::Platform::open(assets(), 1, &failure);
+  if (!p) {
+    state.SkipWithError(failure.message.c_str());
+    return;
+  }
+  frames(*p, 30);
+  push_button(*p, true, 24, 640);
+  frames(*p, 1);
+  push_button(*p, false, 24, 640);
+  frames(*p, 50);
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 300 == 0) {  // a fresh flick keeps the wheel coasting
+      push_button(*p, true, 300, 640);
+      frames(*p, 1);
+      push_button(*p, false, 300, 300);
+    }
+    p->pump_events();
+    p->run_frame();
+  }
+}
+BENCHMARK_CAPTURE(BM_sdl_frame_wheel_coasting, software, "software")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_sdl_frame_wheel_coasting, opengl, "opengl")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

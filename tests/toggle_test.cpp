@@ -1,0 +1,245 @@
+// The mode switch tabs through the headless platform: where they rest, which
+// releases switch, what a switch sends away, and what the other scene opens with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "browse.h"
+#include "platform/headless/headless.h"
+#include "runtime/math.h"
+#include "tree/controller_camera.h"
+#include "tree/controller_return.h"
+#include "tree/history.h"
+#include "tree/textbox.h"
+#include "wheel/button_toggle_to_classic.h"
+#include "wheel/button_toggle_to_new.h"
+#include "wheel/controller_flavour_wheel_classic.h"
+
+namespace {
+
+using browse::buttons;
+using browse::history;
+using browse::labels;
+using browse::open_path;
+using browse::slide;
+using Strings = std::vector<std::string>;
+using wheel::button_toggle_to_classic;
+using wheel::button_toggle_to_new;
+using wheel::controller_flavour_wheel_classic;
+
+constexpr double mid = 640;  // half the height of a 720 x 1280 screen
+
+bool in_wheel_scene(headless::Platform& p) { return p.world().scene().name == "rm_main_classic"; }
+
+// The tab's two draw commands: shadow, then the tab.
+std::vector<rt::DrawCmd> tab_draws(headless::Platform& p, int sprite) {
+  std::vector<rt::DrawCmd> out;
+  for (const rt::DrawCmd& c : p.draw_list().cmds)
+    if (c.type == rt::CmdType::sprite && c.resource == sprite) out.push_back(c);
+  return out;
+}
+
+TEST(ModeSwitch, TabsRestFlushAgainstTheirEdgesAndDrawAShadowEightPixelsOff) {
+  struct Case {
+    const char* tab;
+    bool wheel_scene;
+    int sprite;
+    double rest_x, start_x;  // at rest, and one width off its edge
+    float xscale;
+  };
+  const Case cases[] = {
+      {"to the wheel", false, app::spr_button_toggle_to_classic, 24, -24, 1},
+      {"to the tree", true, app::spr_button_toggle_to_new, 696, 744, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    headless::Platform p;
+    if (c.wheel_scene) {
+      p.step(slide);
+      p.tap(24, mid);
+      p.step(slide);
+      ASSERT_TRUE(in_wheel_scene(p));
+    }
+    p.step();
+    std::vector<rt::DrawCmd> d = tab_draws(p, c.sprite);
+    ASSERT_EQ(d.size(), 2u);
+    const double travel = c.start_x - c.rest_x;
+    EXPECT_NEAR(d[1].x, c.rest_x + travel * (1 - rt::dsin(4)), 1e-4);
+    p.step(slide - 1);
+    d = tab_draws(p, c.sprite);
+    EXPECT_EQ(d[1].x, c.rest_x);
+    EXPECT_EQ(d[1].y, mid);
+    EXPECT_EQ(d[1].xscale, c.xscale);
+    EXPECT_EQ(d[1].colour, rt::c_white);
+    EXPECT_EQ(d[0].x, c.rest_x + 8);
+    EXPECT_EQ(d[0].y, mid + 8);
+    EXPECT_EQ(d[0].xscale, c.xscale);
+    EXPECT_EQ(d[0].colour, rt::c_black);
+    EXPECT_EQ(d[0].alpha, 0.5f);
+  }
+}
+
+TEST(ModeSwitch, WhichReleasesSwitch) {
+  struct Case {
+    const char* release;
+    int updates_before;        // the tab enters in 23
+    std::vector<double> path;  // pointer y, one frame each, from the press to the release
+    bool switches;
+  };
+  const Case cases[] = {
+      {"a tap at rest", slide, {mid, mid}, true},
+      {"a tap while it enters", 10, {mid, mid}, false},
+      {"the end of a drag", slide, {mid - 40, mid - 20, mid}, false},
+      {"the end of a slow drag", slide, {mid - 8, mid - 4, mid}, true},
+      {"outside it, just right of it", slide, {mid, mid}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    headless::Platform p;
+    p.step(c.updates_before);
+    const double x = std::string(c.release).find("right of") != std::string::npos ? 49 : 24;
+    for (std::size_t i = 0; i < c.path.size(); ++i) {
+      if (i == 0)
+        p.press(x, c.path[i]);
+      else if (i + 1 == c.path.size())
+        p.release(x, c.path[i]);
+      else
+        p.move(x, c.path[i]);
+      p.step();
+    }
+    const button_toggle_to_classic* tab = p.world().first<button_toggle_to_classic>();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->v_button_state == 2, c.switches);
+    p.step(slide);
+    EXPECT_EQ(in_wheel_scene(p), c.switches);
+  }
+}
+
+TEST(ModeSwitch, ASwitchSendsTheTreeAwayAndBuildsNothingOfIt) {
+  headless::Platform p;
+  open_path(p, {});
+  browse::tap_slot(p, 1);  // FRUITY: every root button leaves, FRUITY chosen
+  p.step(10);
+  std::vector<tree::button*> leaving = buttons(p);
+  p.tap(24, mid);  // the switch, part way through the change
+  for (tree::button* b : leaving) {
+    EXPECT_EQ(b->v_button_state, 2);  // the chosen one too: it builds nothing
+    EXPECT_EQ(b->v_button_side, 1);
+  }
+  EXPECT_EQ(p.world().first<tree::history>()->v_button_state, 2);
+  p.step(slide - 1);
+  EXPECT_FALSE(in_wheel_scene(p));
+  EXPECT_EQ(history(p), (Strings{"START"}));  // FRUITY was never built
+  p.step();                                   // the 23rd update after the tap
+  EXPECT_TRUE(in_wheel_scene(p));
+  EXPECT_EQ(history(p), (Strings{"Home"}));
+  EXPECT_EQ(p.world().count<tree::button>(), 0);
+  EXPECT_EQ(p.world().count<tree::controller_camera>(), 0);
+  EXPECT_EQ(p.world().count<controller_flavour_wheel_classic>(), 1);
+  EXPECT_EQ(p.world().count<button_toggle_to_new>(), 1);
+
+  // A button still entering turns round where it stands and leaves to the right.
+  headless::Platform q;
+  open_path(q, {});
+  browse::tap_slot(q, 1);
+  q.step(slide + 9);  // FRUITY's list has entered for 9 updates
+  tree::button* second = buttons(q)[1];
+  ASSERT_EQ(second->v_button_side, -1);
+  ASSERT_EQ(second->v_sin_angle, 36);
+  q.tap(24, mid);  // the press frame takes it to 40 degrees, on the left
+  EXPECT_EQ(second->v_button_side, 1);
+  EXPECT_EQ(second->v_button_state, 2);
+  EXPECT_DOUBLE_EQ(second->x, 312 + 720 * (1 - rt::dsin(44)));
+}
+
+TEST(ModeSwitch, CardsLeaveToTheRightAndTheTreeReopensAtItsRootWithHome) {
+  headless::Platform p;
+  open_path(p, {1, 0, 0});  // a card, three levels down
+  tree::textbox* card = p.world().first<tree::textbox>();
+  p.tap(24, mid);
+  EXPECT_EQ(card->v_textbox_state, 2);
+  EXPECT_EQ(card->v_textbox_side, 1);
+  p.step(slide);
+  ASSERT_TRUE(in_wheel_scene(p));
+  p.step(slide);
+
+  // And back: the tab at the right edge sends the wheel out to the left.
+  controller_flavour_wheel_classic& w = *p.world().first<controller_flavour_wheel_classic>();
+  p.tap(696, mid);
+  EXPECT_EQ(w.v_state, 2);
+  p.step(slide - 1);
+  EXPECT_EQ(w.v_xmove_sin, 2);  // and 0, at x = -1200, in the switch's own frame
+  EXPECT_TRUE(in_wheel_scene(p));
+  p.step();
+  ASSERT_FALSE(in_wheel_scene(p));
+  EXPECT_EQ(labels(p).size(), 9u);
+  EXPECT_EQ(history(p), (Strings{"Home"}));
+  EXPECT_EQ(p.world().count<tree::controller_camera>(), 1);
+  EXPECT_EQ(p.world().count<button_toggle_to_classic>(), 1);
+  EXPECT_EQ(p.world().view().view.y, 0);
+  p.step();
+  EXPECT_EQ(p.world().first<tree::history>()->breadcrumb(), "Home ~ ");
+  p.key(rt::key_back);
+  p.step();
+  EXPECT_TRUE(p.game().ended());
+}
+
+TEST(ModeSwitch, TheSwitchComesBeforeABackKeyChange) {
+  struct Case {
+    const char* order;
+    int back_before_tap;  // frames; negative: the back key after the tap
+    bool parent_built;
+  };
+  const Case cases[] = {{"the back key during the tab's slide-out", -5, false},
+                        {"the tab during a back-key change", 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    headless::Platform p;
+    open_path(p, {1, 0});  // BERRY, below FRUITY
+    std::vector<tree::button*> berry = buttons(p);
+    if (c.back_before_tap > 0) {
+      p.key(rt::key_back);
+      p.step(c.back_before_tap);
+    }
+    p.tap(24, mid);
+    if (c.back_before_tap < 0) {
+      p.step(-c.back_before_tap - 1);
+      p.key(rt::key_back);
+      p.step();
+      for (tree::button* b : berry) EXPECT_EQ(b->v_button_side, -1);  // negated again
+    }
+    bool built = false;
+    for (int f = 0; f < 2 * slide && !in_wheel_scene(p); ++f) {
+      p.step();
+      built = built || history(p) == Strings{"START", "FRUITY"};
+    }
+    EXPECT_TRUE(in_wheel_scene(p));
+    EXPECT_EQ(built, c.parent_built);
+    EXPECT_EQ(history(p), (Strings{"Home"}));
+  }
+}
+
+TEST(ModeSwitch, OnAScrolledListTheTabIsTappedWhereItIsDrawn) {
+  headless::Platform p;
+  open_path(p, {4, 0});  // the ten-button list scrolls 0 to 192
+  p.press(360, 900);
+  p.step();
+  p.move(360, 700);
+  p.step();
+  p.release(360, 700);
+  p.step(120);
+  ASSERT_NEAR(p.world().view().view.y, 192, 1e-3);
+  // The tab is at scene y 640, on screen at 448.
+  p.tap(24, mid - 192 + 1);
+  const button_toggle_to_classic* tab = p.world().first<button_toggle_to_classic>();
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->y, mid);
+  EXPECT_EQ(tab->v_button_state, 2);
+  p.step(slide);
+  EXPECT_TRUE(in_wheel_scene(p));
+}
+
+}  // namespace
