@@ -3,8 +3,12 @@
 
 JOBS ?= $(shell nproc)
 APP := build/release/flavour_tree
+FUZZER := build/fuzz/ini_fuzz
+# Runs the fuzzer on its own corpus in build/fuzz, grown from the seeds.
+FUZZ_RUN = mkdir -p build/fuzz/corpus && cp -r tests/fuzz/ini_corpus/. build/fuzz/corpus/ && \
+  $(FUZZER) -dict=tests/fuzz/ini.dict -artifact_prefix=build/fuzz/ build/fuzz/corpus
 
-.PHONY: run build test bench screenshot format deps clean
+.PHONY: run build test fuzz bench screenshot format deps clean
 
 deps:
 	@tools/deps.sh
@@ -17,7 +21,8 @@ run: build
 	@tools/run.sh $(APP)
 
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# optimised build the app and benchmarks use; and the code's layout.
+# optimised build the app and benchmarks use; the code's layout; and a short
+# fuzzing of the settings text, its log shown only when it finds something.
 test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -26,6 +31,20 @@ test: deps
 	@cmake --build --preset release -j $(JOBS)
 	@ctest --preset release -j $(JOBS)
 	@tools/check-format.sh
+	@$(MAKE) -s --no-print-directory $(FUZZER)
+	@$(FUZZ_RUN) -max_total_time=10 >build/fuzz/ini_fuzz.log 2>&1 || \
+	  { cat build/fuzz/ini_fuzz.log; exit 1; }
+	@echo "ini_fuzz: $$(grep '^Done' build/fuzz/ini_fuzz.log)"
+
+# The settings text reader and writer under libFuzzer, for two minutes.
+fuzz: deps
+	@$(MAKE) -s --no-print-directory $(FUZZER)
+	@$(FUZZ_RUN) -max_total_time=120
+
+$(FUZZER): runtime/ini.cpp runtime/ini.h runtime/settings.h tests/fuzz/ini_fuzz.cpp
+	@mkdir -p $(@D)
+	@clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+	  -Wall -Wextra -Wpedantic -Wshadow -Werror -I. runtime/ini.cpp tests/fuzz/ini_fuzz.cpp -o $@
 
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

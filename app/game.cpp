@@ -4,8 +4,9 @@
 
 namespace app {
 
-Game::Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h)
-    : world_(assets, seed, display_w, display_h) {
+Game::Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h,
+           rt::SettingsStore* settings)
+    : world_(assets, seed, display_w, display_h, settings) {
   world_.user = &globals_;
   add_scenes(world_);
 }

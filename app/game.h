@@ -9,7 +9,9 @@ namespace app {
 
 class Game {
  public:
-  Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h);
+  // The settings store (null: nothing is kept) must outlive the game.
+  Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h,
+       rt::SettingsStore* settings = nullptr);
   // Runs the start-up scene; the first frame is then the tree scene's.
   void start();
   void frame(const rt::FrameInput& input) { world_.step(input); }

@@ -1,7 +1,10 @@
 #include "app/scenes.h"
 
+#include "ambience/controller_background.h"
 #include "app/display.h"
 #include "app/globals.h"
+#include "notices/check_latest.h"
+#include "notices/disclaimer.h"
 #include "tree/builders.h"
 #include "tree/controller_camera.h"
 #include "tree/history.h"
@@ -18,11 +21,15 @@ void add_scenes(rt::World& world) {
 }
 
 // Start-up: the logical screen and the global state, then the long-lived
-// elements (the background and the notices join here), then on to the tree.
+// elements, then on to the tree. The release notes, when due, are made after
+// the disclaimer, so the disclaimer always opens first.
 void rm_init_startup(rt::World& world) {
   init_display(world);
   init_history(world);
   globals(world).height_room = 0;
+  world.create<ambience::controller_background>(0, 0);
+  world.create<notices::disclaimer>(globals(world).W / 2, globals(world).H / 2);
+  notices::check_latest(world);
   world.goto_next_scene();
 }
 

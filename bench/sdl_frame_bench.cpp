@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/assets.h"
+#include "notices/disclaimer.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -66,6 +67,27 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
     p->run_frame();
   }
 }
+// The tree scene at rest over the bubble background, the disclaimer put away.
+void BM_sdl_frame_tree_at_rest(benchmark::State& state, const char* driver) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", driver, 1);
+  setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
+  sdl::OpenFailure failure;
+  auto p = sdl::Platform::open(assets(), 1, &failure);
+  if (!p) {
+    state.SkipWithError(failure.message.c_str());
+    return;
+  }
+  p->game().world().with<notices::disclaimer>([](notices::disclaimer& d) { d.remove(); });
+  frames(*p, 30);
+  for (auto _ : state) {
+    p->pump_events();
+    p->run_frame();
+  }
+}
+BENCHMARK_CAPTURE(BM_sdl_frame_tree_at_rest, software, "software")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_sdl_frame_tree_at_rest, opengl, "opengl")->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_sdl_frame_wheel_coasting, software, "software")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_sdl_frame_wheel_coasting, opengl, "opengl")->Unit(benchmark::kMillisecond);
 

@@ -34,9 +34,11 @@ class Element {
   virtual void on_app_end() {}
 
   static constexpr int timer_count = 4;
-  // Fires on_timer(index) in phase 2 of the frames-th frame from now.
+  // Fires on_timer(index) in phase 2 of the frames-th frame from now; 0 or
+  // less turns the timer off.
   void set_timer(int index, int frames);
-  int timer(int index) const { return timers_[index]; }  // frames left, -1 when off
+  // Frames left, -1 when off; 0 when it ran out while the element was set aside.
+  int timer(int index) const { return timers_[index]; }
 
   // Removes the element at once: no later handler of it runs; its fields stay
   // readable until the frame ends.

@@ -6,15 +6,17 @@ namespace rt {
 
 void Element::set_timer(int index, int frames) {
   assert(index >= 0 && index < timer_count);
-  timers_[index] = frames;
+  timers_[index] = frames > 0 ? frames : -1;  // a count of 0 or less turns it off
   timer_set_frame_[index] = world_ ? world_->frame() : 0;
 }
 
 void Element::remove() { dead_ = true; }
 
-World::World(const Assets& assets, std::uint64_t seed, double display_w, double display_h)
+World::World(const Assets& assets, std::uint64_t seed, double display_w, double display_h,
+             SettingsStore* settings)
     : assets_(assets),
       random_(seed),
+      settings_(settings),
       canvas_(assets, draw_list_),
       surfaces_(draw_list_),
       display_w_(display_w),
@@ -112,15 +114,20 @@ void World::step(const FrameInput& input) {
   pointer_.x = input.x + view_.view.x;
   pointer_.y = input.y + view_.view.y;
 
-  // Phase 2: timers, then key handlers.
+  // Phase 2: timers, then key handlers. Every timer counts down first, then
+  // those that ran out fire in creation order: an element that a handler sets
+  // aside has still counted this frame, and a timer of its that ran out fires
+  // once it is back.
+  phase([&](Element& e) {
+    for (int t = 0; t < Element::timer_count; ++t)
+      if (e.timers_[t] > 0 && e.timer_set_frame_[t] != frame_) --e.timers_[t];
+  });
   phase([&](Element& e) {
     for (int t = 0; t < Element::timer_count; ++t) {
-      if (e.timers_[t] <= 0 || e.timer_set_frame_[t] == frame_) continue;
-      if (--e.timers_[t] == 0) {
-        e.timers_[t] = -1;
-        e.on_timer(t);
-        if (e.dead_ || !e.active_) return;
-      }
+      if (e.timers_[t] != 0) continue;
+      e.timers_[t] = -1;
+      e.on_timer(t);
+      if (e.dead_ || !e.active_) return;
     }
   });
   for (int code : {key_back, key_escape}) {

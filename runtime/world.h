@@ -19,6 +19,7 @@
 #include "runtime/element.h"
 #include "runtime/input.h"
 #include "runtime/random.h"
+#include "runtime/settings.h"
 #include "runtime/surfaces.h"
 
 namespace rt {
@@ -53,7 +54,9 @@ struct DisplayRequest {
 
 class World {
  public:
-  World(const Assets& assets, std::uint64_t seed, double display_w, double display_h);
+  // The settings store may be null (nothing is kept); it must outlive the world.
+  World(const Assets& assets, std::uint64_t seed, double display_w, double display_h,
+        SettingsStore* settings = nullptr);
   ~World();
 
   // Scenes, in scene order. enter_first() runs the first one's start-up.
@@ -117,6 +120,7 @@ class World {
   const PointerSample& pointer() const { return pointer_; }
   bool key_pressed(int code) const;
   Random& random() { return random_; }
+  Settings& settings() { return settings_; }
   const Assets& assets() const { return assets_; }
   Surfaces& surfaces() { return surfaces_; }
   DrawList& draw_list() { return draw_list_; }
@@ -155,6 +159,7 @@ class World {
   PointerSample pointer_;
   FrameInput input_;
   Random random_;
+  Settings settings_;
   DrawList draw_list_;
   Canvas canvas_;
   Surfaces surfaces_;

@@ -105,4 +105,17 @@ TEST(Allocations, NoneInTheWheelSceneHeldOrCoasting) {
   EXPECT_EQ(allocations_during(p, 200), 0);  // coasting
 }
 
+TEST(Allocations, NoneWhileANoticeIsOpenOrTheBubblesRespawn) {
+  headless::MemorySettings seen("[version]\nnumber=120\n");
+  headless::Launch launch;
+  launch.notices = true;
+  launch.settings = &seen;
+  headless::Platform p(launch);
+  p.step(61);  // the disclaimer opens: its snapshot is made once, here
+  EXPECT_EQ(allocations_during(p, 60), 0);
+  p.key(rt::key_escape);
+  p.step(24);
+  EXPECT_EQ(allocations_during(p, 600), 0);  // ten seconds of bubbles leaving and coming back
+}
+
 }  // namespace

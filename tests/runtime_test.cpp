@@ -1,6 +1,7 @@
 // The scene runtime's semantics, on small element kinds of the tests' own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Probe : public rt::Element {
   Log* log = nullptr;
   std::string name;
   std::function<void(Probe&)> on_update_extra;
+  std::function<void(Probe&)> on_timer_extra;
   int updates = 0;
 
   void record(const std::string& what) {
@@ -29,7 +31,10 @@ class Probe : public rt::Element {
   }
   void on_late_update() override { record("late"); }
   void on_draw(rt::Canvas&) override { record("draw"); }
-  void on_timer(int i) override { record("timer" + std::to_string(i)); }
+  void on_timer(int i) override {
+    record("timer" + std::to_string(i));
+    if (on_timer_extra) on_timer_extra(*this);
+  }
   void on_key(int code) override { record("key" + std::to_string(code)); }
   void on_app_end() override { record("end"); }
 };
@@ -135,6 +140,30 @@ TEST_F(Fixture, TimerSetToNFiresInTheNthFrameAfterAndPausesWhileSetAside) {
   frame();
   EXPECT_EQ(log.front(), "a:timer1");
   EXPECT_EQ(a->timer(1), -1);
+}
+
+// A timer handler that sets everything else aside: the others' timers have
+// still counted that frame, and one that ran out in it fires once back.
+TEST_F(Fixture, TimersCountDownTogetherBeforeAnyFires) {
+  Probe* boss = make("boss");
+  Probe* later = make("later");
+  Probe* same = make("same");
+  boss->set_timer(0, 2);
+  later->set_timer(0, 5);
+  same->set_timer(0, 2);
+  boss->on_timer_extra = [&](Probe& b) { world.deactivate_all_but(&b); };
+  frame();
+  frame();
+  EXPECT_EQ(later->timer(0), 3);  // counted in the frame that set it aside
+  EXPECT_EQ(same->timer(0), 0);   // ran out, but set aside before it fired
+  EXPECT_EQ(std::count(log.begin(), log.end(), "same:timer0"), 0);
+  frame();
+  world.reactivate_all();
+  log.clear();
+  frame();
+  EXPECT_EQ(log.front(), "same:timer0");
+  EXPECT_EQ(same->timer(0), -1);
+  EXPECT_EQ(later->timer(0), 2);
 }
 
 TEST_F(Fixture, DeactivationSetsAsideAllButTheCallerAndReactivationJoinsNextPhase) {

@@ -7,12 +7,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/assets.h"
+#include "notices/disclaimer.h"
+#include "notices/whats_new.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/canvas.h"
@@ -57,9 +62,46 @@ const char* name(Device d) {
 }
 void PrintTo(Device d, std::ostream* os) { *os << name(d); }
 
+// A fresh per-user data folder for each launch of the app under test, so no
+// test sees another's settings.
+std::string fresh_data_home() {
+  char pattern[] = "/tmp/ft-e2e-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) std::abort();
+  setenv("XDG_DATA_HOME", dir, 1);
+  return dir;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class SdlApp : public testing::Test {
  protected:
-  void SetUp() override { open(); }
+  // A launch whose release notes have been seen, with the disclaimer
+  // dismissed by Escape: the tests of the tree and the wheel start from there.
+  void SetUp() override {
+    const std::string home = fresh_data_home();
+    std::filesystem::create_directories(home + "/flavour-tree");
+    write_file(home + "/flavour-tree/settings.ini", "[version]\nnumber=120\n");
+    open();
+    dismiss_disclaimer();
+  }
+  void TearDown() override {
+    app_.reset();
+    if (const char* home = getenv("XDG_DATA_HOME")) std::filesystem::remove_all(home);
+  }
+
+  void dismiss_disclaimer() {
+    frames(60 + 23);  // it opens after a second and slides in
+    push_key(SDLK_ESCAPE);
+    frames(24);
+  }
 
   // One platform at a time: SDL is quit when one closes.
   void open() {
@@ -208,6 +250,7 @@ TEST_F(SdlApp, TheFirstDeviceDownOwnsTheGesture) {
   for (const Row& row : rows) {
     open();
     ASSERT_NE(app_, nullptr);
+    dismiss_disclaimer();
     SCOPED_TRACE(std::string(name(row.owner)) + " holds, " + name(row.intruder) + " taps");
     frames(30);
     push(row.owner, true, label_x, row1);
@@ -330,6 +373,38 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
                          [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
+
+// From an empty settings folder: the disclaimer over the dimmed screen, a
+// real click on its card, the release notes after it, the marker on disk, and
+// a second launch with the disclaimer only.
+TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
+  app_.reset();
+  std::filesystem::remove_all(getenv("XDG_DATA_HOME"));
+  const std::string settings = fresh_data_home() + "/flavour-tree/settings.ini";
+  open();
+  EXPECT_EQ(app_->settings().path(), settings);
+  frames(59);
+  const rt::Colour before = pixel(10, 50);
+  frames(1 + 23);
+  const auto quarter = [](rt::Colour c) {
+    return rt::Colour{static_cast<std::uint8_t>(c.r / 4), static_cast<std::uint8_t>(c.g / 4),
+                      static_cast<std::uint8_t>(c.b / 4)};
+  };
+  EXPECT_TRUE(near(pixel(10, 50), quarter(before), 3)) << "the frozen screen, dimmed";
+  EXPECT_TRUE(near(pixel(360, 950), rt::c_white, 3)) << "the disclaimer's card";
+  EXPECT_NE(read_file(settings).find("number=120"), std::string::npos);
+
+  tap(Device::mouse, 360, 900);
+  frames(23 + 30 + 23);  // it leaves; half a second later the notes slide in
+  EXPECT_TRUE(near(pixel(360, 950), rt::Colour{245, 195, 20}, 3)) << "the release notes' card";
+  push_key(SDLK_ESCAPE);
+  frames(24);
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+
+  open();  // the second launch: the disclaimer only
+  EXPECT_EQ(app_->game().world().count<notices::whats_new>(), 0);
+  EXPECT_EQ(app_->game().world().count<notices::disclaimer>(), 1);
+}
 
 TEST_F(SdlApp, ClosingTheWindowEndsTheApp) {
   frames(5);

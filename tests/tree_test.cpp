@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ambience/controller_background.h"
 #include "app/assets.h"
 #include "app/embedded.h"
 #include "browse.h"
@@ -162,6 +163,7 @@ std::vector<rt::DrawCmd> draw_of_lone_button(rt::Colour colour, int target) {
   for (button* b : buttons(p)) b->remove();
   p.world().with<tree::history>([](tree::history& bar) { bar.remove(); });
   p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
+  p.world().with<ambience::controller_background>([](auto& bg) { bg.remove(); });
   button* b = p.world().create<button>(360, 416);
   b->v_button_colour = colour;
   b->v_button_tree = target;
@@ -241,8 +243,10 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   EXPECT_EQ(card->x, 360);
 
   // The card at rest: shadow, tinted card, header, body; white text on its
-  // dark tint; then the breadcrumb over it all (the switch tab aside).
+  // dark tint; then the breadcrumb over it all (the backdrop and the switch
+  // tab aside).
   p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
+  p.world().with<ambience::controller_background>([](auto& bg) { bg.remove(); });
   p.step();
   const auto& cmds = p.draw_list().cmds;
   ASSERT_EQ(cmds.size(), 5u);

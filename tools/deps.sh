@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-inter
 )

@@ -8,13 +8,17 @@
 //   back     the Backspace key, then 50 frames;
 //   X,Y>Y2   a press at X,Y and a drag to X,Y2 at 10 px a frame, still held
 //            when the picture is taken (so it belongs last).
-// FLAVOUR_TREE_DISPLAY picks the emulated display as in the app.
+//   wait:N   N frames.
+// FLAVOUR_TREE_DISPLAY picks the emulated display as in the app. Every run is
+// a first launch with settings of its own, in a temporary folder, so the
+// user's own settings are never read or written.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,7 @@ struct Point {
   double x = 0, y = 0;
 };
 
-enum class Action { tap, back, drag };
+enum class Action { tap, back, drag, wait };
 struct Step {
   Action action = Action::tap;
   Point at;
@@ -46,6 +50,11 @@ bool parse_step(const char* text, Step& out) {
   if (std::string(text) == "back") {
     out.action = Action::back;
     return true;
+  }
+  if (std::string(text).rfind("wait:", 0) == 0) {
+    text += 5;
+    out.action = Action::wait;
+    return parse_number(text, out.to_y) && out.to_y >= 0 && *text == '\0';
   }
   if (!parse_number(text, out.at.x) || *text++ != ',' || !parse_number(text, out.at.y))
     return false;
@@ -111,6 +120,9 @@ void run_step(sdl::Platform& p, const Step& s) {
       push_backspace(p);
       frames(p, 51);
       break;
+    case Action::wait:
+      frames(p, static_cast<int>(s.to_y));
+      break;
     case Action::drag: {
       push_button(p, SDL_MOUSEBUTTONDOWN, s.at);
       frames(p, 1);
@@ -129,20 +141,31 @@ void run_step(sdl::Platform& p, const Step& s) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.png [X,Y | back | X,Y>Y2 ...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.png [X,Y | back | X,Y>Y2 | wait:N ...]\n", argv[0]);
     return 2;
   }
   std::vector<Step> steps;
   for (int i = 2; i < argc; ++i) {
     Step s;
     if (!parse_step(argv[i], s)) {
-      std::fprintf(stderr, "%s: '%s' is not a step: X,Y or back or X,Y>Y2\n", argv[0], argv[i]);
+      std::fprintf(stderr, "%s: '%s' is not a step: X,Y or back or X,Y>Y2 or wait:N\n", argv[0],
+                   argv[i]);
       return 2;
     }
     steps.push_back(s);
   }
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  char home[] = "/tmp/ft-screenshot-XXXXXX";
+  if (!mkdtemp(home)) {
+    std::fprintf(stderr, "%s: cannot make a settings folder\n", argv[0]);
+    return 1;
+  }
+  setenv("XDG_DATA_HOME", home, 1);
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{home};
   rt::Assets assets;
   if (!app::load_assets(assets)) {
     std::fprintf(stderr, "%s: cannot load the built-in assets\n", argv[0]);

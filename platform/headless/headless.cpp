@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/assets.h"
+#include "notices/disclaimer.h"
+#include "notices/whats_new.h"
 
 namespace headless {
 
@@ -20,9 +22,14 @@ const rt::Assets& shared_assets() {
   return assets;
 }
 
-Platform::Platform(double display_w, double display_h, std::uint64_t seed, const rt::Assets& assets)
-    : game_(assets, seed, display_w, display_h) {
+Platform::Platform(const Launch& launch)
+    : game_(launch.assets ? *launch.assets : shared_assets(), launch.seed, launch.display_w,
+            launch.display_h, launch.settings ? launch.settings : &own_settings_) {
   game_.start();
+  if (!launch.notices) {
+    game_.world().with<notices::disclaimer>([](notices::disclaimer& n) { n.remove(); });
+    game_.world().with<notices::whats_new>([](notices::whats_new& n) { n.remove(); });
+  }
 }
 
 void Platform::step(int n) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/game.h"
+#include "platform/headless/memory_settings.h"
 #include "runtime/assets.h"
 #include "runtime/input.h"
 
@@ -19,11 +20,25 @@ struct RenderTarget {
   std::uint64_t copied_frame = 0;  // the frame whose drawing it holds; 0: none
 };
 
+// How a headless app is launched.
+struct Launch {
+  double display_w = 1080, display_h = 1920;  // px
+  std::uint64_t seed = 1;
+  const rt::Assets* assets = nullptr;  // null: shared_assets()
+  // The start-up notices freeze the app after a second, so the tests of
+  // everything else launch without them: they are removed right after the
+  // start-up. The notices' own tests keep them.
+  bool notices = false;
+  rt::SettingsStore* settings = nullptr;  // null: the platform's own store, empty at first
+};
+
 class Platform {
  public:
-  // A display of the given size in px; the app starts at once.
+  explicit Platform(const Launch& launch);
+  // A display of the given size in px, without the notices; the app starts at once.
   explicit Platform(double display_w = 1080, double display_h = 1920, std::uint64_t seed = 1,
-                    const rt::Assets& assets = shared_assets());
+                    const rt::Assets& assets = shared_assets())
+      : Platform(Launch{display_w, display_h, seed, &assets}) {}
 
   // Input for the next frame, in logical screen coordinates.
   void press(double x, double y) { queue_.pointer_down(x, y); }
@@ -44,12 +59,14 @@ class Platform {
   app::Game& game() { return game_; }
   rt::World& world() { return game_.world(); }
   app::Globals& globals() { return game_.globals(); }
+  MemorySettings& own_settings() { return own_settings_; }
   const rt::DrawList& draw_list() { return game_.world().draw_list(); }
   std::uint64_t frames_run() const { return frames_; }
 
  private:
   void apply_surface_ops();
 
+  MemorySettings own_settings_;
   app::Game game_;
   rt::InputQueue queue_;
   std::map<int, RenderTarget> targets_;

@@ -78,7 +78,9 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
   const Size display = app_display(mode.w, mode.h, emulated_phone(), &emulated_);
-  game_.emplace(assets, seed, display.w, display.h);
+  const std::string folder = settings_folder();
+  settings_ = std::make_unique<FileSettings>(folder.empty() ? "" : folder + "settings.ini");
+  game_.emplace(assets, seed, display.w, display.h, settings_.get());
   game_->start();
 
   sdl_renderer_ =

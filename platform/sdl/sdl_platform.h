@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/settings_file.h"
 #include "runtime/frame_clock.h"
 #include "runtime/input.h"
 
@@ -52,6 +53,7 @@ class Platform {
   app::Game& game() { return *game_; }
   SDL_Window* window() const { return window_; }
   Renderer& renderer() { return *renderer_; }
+  const FileSettings& settings() const { return *settings_; }
 
  private:
   Platform() = default;
@@ -66,6 +68,7 @@ class Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FileSettings> settings_;  // outlives the game, which reads and writes it
   std::optional<app::Game> game_;
   rt::InputQueue input_;
   rt::FrameClock clock_;

@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Letterbox {
 };
 
 Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h);
+
+// A circle is drawn with one segment for every 8 px of its rim, within 12 to this.
+inline constexpr int max_circle_segments = 256;
 
 class Renderer {
  public:
@@ -68,6 +72,8 @@ class Renderer {
   void draw_surface(const rt::DrawCmd& c, float vx, float vy);
   void add_rect(const rt::DrawCmd& c, float vx, float vy);
   void add_circle(const rt::DrawCmd& c, float vx, float vy);
+  // Points round a circle of radius 1, worked out once for each segment count.
+  const std::vector<SDL_FPoint>& unit_circle(int segments);
   void add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy);
   // Starts batching for texture (null: plain shapes), drawing what was
   // batched for another texture first.
@@ -79,6 +85,7 @@ class Renderer {
   // SDL's software renderer garbles large turned triangles, so it turns
   // sprites with its own rotated copy instead.
   bool software_ = false;
+  std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
   std::vector<SDL_Texture*> sprites_;   // by sprite id

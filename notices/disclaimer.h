@@ -1,0 +1,16 @@
+// The notice shown at every launch: where the lexicon comes from, and that
+// the app collects nothing.
+#pragma once
+#include "notices/notice.h"
+
+namespace notices {
+
+class disclaimer : public notice {
+ public:
+  disclaimer();
+};
+
+// The disclaimer's paragraph.
+extern const std::string_view disclaimer_body;
+
+}  // namespace notices

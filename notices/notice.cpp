@@ -1,0 +1,96 @@
+#include "notices/notice.h"
+
+#include "app/assets.h"
+#include "app/globals.h"
+#include "common/card_text.h"
+#include "common/shadowed_sprite.h"
+#include "common/slide.h"
+#include "runtime/input.h"
+#include "runtime/math.h"
+#include "runtime/world.h"
+
+namespace notices {
+
+namespace {
+constexpr double dimming = 0.75;  // black over the frozen screen
+}
+
+void notice::on_create() {
+  sprite_index = app::spr_textbox;
+  v_textbox_state = -1;
+  v_sin_angle = 0;
+  v_sin_angle_speed = 4;
+  hidden = true;
+  set_timer(0, kind_.delay);
+  v_textbox_side = +1;
+  v_textbox_header = kind_.header;
+  v_textbox_body = kind_.body;
+  v_textbox_colour = kind_.colour;
+  v_surface = -1;
+  persistent = true;  // it opens over whichever scene is current by then
+  depth = -100;
+}
+
+void notice::on_timer(int) { open(); }
+
+// The screen as the user saw it last becomes the backdrop, and everything
+// else stands still until the notice has gone.
+void notice::open() {
+  rt::World& w = world();
+  const rt::Rect& v = w.view().view;
+  v_surface = w.surfaces().create(static_cast<int>(v.w), static_cast<int>(std::ceil(v.h)));
+  w.surfaces().copy_last_frame(v_surface);
+  w.deactivate_all_but(this);
+  v_textbox_state = 0;
+}
+
+void notice::on_update() {
+  rt::World& w = world();
+  switch (v_textbox_state) {
+    case 0:
+      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 90);
+      if (v_sin_angle == 90) v_textbox_state = 1;
+      break;
+    case 1: {
+      const rt::PointerSample& p = w.pointer();
+      if (p.released && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
+        v_textbox_state = 2;
+      if (w.key_pressed(rt::key_escape)) v_textbox_state = 2;
+      break;
+    }
+    case 2:
+      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
+      if (v_sin_angle == 180) {
+        close();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  const double W = app::globals(w).W;
+  x = W / 2 + (W - W * rt::dsin(v_sin_angle)) * v_textbox_side;
+  hidden = false;
+}
+
+void notice::close() {
+  rt::World& w = world();
+  remove();
+  if (v_surface >= 0) w.surfaces().free(v_surface);
+  v_surface = -1;
+  w.reactivate_all();
+}
+
+void notice::on_draw(rt::Canvas& canvas) {
+  rt::World& w = world();
+  if (v_surface >= 0 && w.surfaces().exists(v_surface)) {
+    const rt::Rect& v = w.view().view;
+    canvas.surface(v_surface, 0, 0);
+    canvas.rect(0, 0, v.w, v.h, rt::c_black, dimming);
+  }
+  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
+  common::draw_card_text(canvas, sprite_index, {app::font_textbox_header, app::font_textbox_body},
+                         x, y, v_textbox_header, v_textbox_body, v_textbox_colour);
+}
+
+}  // namespace notices

@@ -1,0 +1,14 @@
+// The notice shown on the first launch of this release: what it brings.
+#pragma once
+#include "notices/notice.h"
+
+namespace notices {
+
+class whats_new : public notice {
+ public:
+  whats_new();
+};
+
+extern const std::string_view whats_new_body;
+
+}  // namespace notices

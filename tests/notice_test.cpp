@@ -1,0 +1,298 @@
+// The start-up notices through the headless platform: the release marker,
+// the opening over a frozen snapshot, what closes a notice, and everything
+// carrying on where it stood.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "browse.h"
+#include "common/card_text.h"
+#include "notices/disclaimer.h"
+#include "notices/whats_new.h"
+#include "platform/headless/headless.h"
+#include "runtime/font.h"
+#include "tree/button.h"
+#include "wheel/controller_flavour_wheel_classic.h"
+
+namespace {
+
+using browse::slide;
+using notices::disclaimer;
+using notices::whats_new;
+constexpr int second = 60;
+
+// A launch with the notices, on this settings store.
+struct App {
+  explicit App(headless::MemorySettings& store)
+      : p([&] {
+          headless::Launch l;
+          l.notices = true;
+          l.settings = &store;
+          return l;
+        }()) {}
+  headless::Platform p;
+};
+
+disclaimer* the_disclaimer(headless::Platform& p) { return p.world().first<disclaimer>(); }
+double marker(headless::MemorySettings& store) {
+  return rt::Settings(&store).read_number("version", "number", -1);
+}
+
+TEST(ReleaseMarker, DecidesWhetherTheNotesComeAndIsWrittenAtOnce) {
+  struct Case {
+    const char* file;
+    std::optional<std::string> text;
+    bool notes;
+  };
+  const Case cases[] = {
+      {"this release's marker", "[version]\nnumber=120\n", false},
+      {"no file", std::nullopt, true},
+      {"marker 0", "; kept\n[version]\nnumber=0\n[other]\nkey=7\n", true},
+      {"an earlier release", "[version]\nnumber=110\n", true},
+      {"the key in another section", "[other]\nnumber=120\n", true},
+      {"not a number", "[version]\nnumber=soon\n", true},
+      {"empty", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    headless::MemorySettings store;
+    if (c.text) store = headless::MemorySettings(*c.text);
+    App app(store);
+    EXPECT_EQ(app.p.world().count<whats_new>(), c.notes ? 1 : 0);
+    EXPECT_EQ(app.p.world().count<disclaimer>(), 1);
+    if (!c.notes) {
+      EXPECT_EQ(store.saves(), 0);
+      EXPECT_EQ(store.text(), c.text);  // untouched, byte for byte
+      continue;
+    }
+    EXPECT_EQ(marker(store), 120);
+    if (c.text && c.text->find("[other]") != std::string::npos) {
+      EXPECT_NE(store.text()->find("[other]\n"), std::string::npos);
+    }
+    if (c.text && c.text->find("; kept") != std::string::npos) {
+      EXPECT_EQ(store.text()->rfind("; kept\n[version]\n", 0), 0u);
+    }
+    // The next launch shows only the disclaimer, even if this one ended
+    // before the notes opened.
+    app.p.step(10);
+    app.p.game().close();
+    App next(store);
+    EXPECT_EQ(next.p.world().count<whats_new>(), 0);
+  }
+}
+
+TEST(ReleaseMarker, ABinaryFileIsSetAsideNotLost) {
+  const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  headless::MemorySettings store(binary);
+  App app(store);
+  EXPECT_EQ(app.p.world().count<whats_new>(), 1);
+  EXPECT_EQ(marker(store), 120);
+  EXPECT_EQ(store.set_aside_text(), binary);
+}
+
+// The disclaimer opens one second after launch; the notes half a second
+// after it has gone; never both at once.
+TEST(Notices, DisclaimerFirstThenTheNotesThirtyFramesAfterItHasGone) {
+  headless::MemorySettings store;
+  App app(store);
+  headless::Platform& p = app.p;
+  disclaimer* d = the_disclaimer(p);
+  const whats_new* notes = p.world().first<whats_new>();
+  ASSERT_TRUE(notes);
+  p.step(second - 1);
+  EXPECT_EQ(d->v_textbox_state, -1);
+  EXPECT_TRUE(d->hidden == false);  // cleared by every update, yet drawn off the screen
+  EXPECT_EQ(d->x, 1080);
+  EXPECT_EQ(p.world().count<tree::button>(), 9);
+  p.step();
+  EXPECT_EQ(d->v_textbox_state, 0);
+  EXPECT_EQ(d->v_sin_angle, 4);                   // the opening frame's update already slides
+  EXPECT_EQ(p.world().count<tree::button>(), 0);  // all set aside
+  EXPECT_FALSE(notes->active());
+  EXPECT_EQ(notes->timer(0), 30);  // half a second's worth left
+
+  p.step(slide - 1);
+  EXPECT_EQ(d->v_textbox_state, 1);
+  EXPECT_EQ(d->x, 360);
+  p.key(rt::key_escape);
+  p.step(slide);
+  EXPECT_EQ(d->v_textbox_state, 2);
+  EXPECT_EQ(p.world().count<tree::button>(), 0);
+  p.step();  // the 23rd update after the one that closed it
+  EXPECT_FALSE(the_disclaimer(p));
+  EXPECT_EQ(p.world().count<tree::button>(), 9);
+  ASSERT_EQ(p.world().first<whats_new>(), notes);
+  p.step(29);
+  EXPECT_EQ(notes->v_textbox_state, -1);
+  p.step();
+  EXPECT_EQ(notes->v_textbox_state, 0);
+  EXPECT_EQ(p.world().count<tree::button>(), 0);
+  EXPECT_EQ(notes->v_textbox_header, "WHAT'S NEW");
+  EXPECT_EQ(notes->v_textbox_colour, (rt::Colour{245, 195, 20}));
+}
+
+// The disclaimer at rest, or still sliding in, and what the user does.
+TEST(Notices, WhatClosesTheCard) {
+  struct Step {
+    bool press, release, escape, back;
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    int updates_open;  // 23: at rest
+    std::vector<Step> steps;
+    bool closes;
+  };
+  const double cy = 640;
+  const Case cases[] = {
+      {"a tap on the card",
+       slide,
+       {{true, false, false, false, 360, cy}, {false, true, false, false, 360, cy}},
+       true},
+      {"a release off the card", slide, {{false, true, false, false, 360, 60}}, false},
+      {"a press off the card ending on it",
+       slide,
+       {{true, false, false, false, 700, 1200}, {false, true, false, false, 100, 400}},
+       true},
+      {"a press on the card ending off it",
+       slide,
+       {{true, false, false, false, 360, cy}, {false, true, false, false, 700, 1200}},
+       false},
+      {"a release while it slides in", 10, {{false, true, false, false, 360, cy}}, false},
+      {"Escape at rest", slide, {{false, false, true, false, 0, 0}}, true},
+      {"Escape while it slides in", 10, {{false, false, true, false, 0, 0}}, false},
+      {"the back key", slide, {{false, false, false, true, 0, 0}}, false},
+      {"a release on the card and Escape together",
+       slide,
+       {{false, true, true, false, 360, cy}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::MemorySettings store("[version]\nnumber=120\n");
+    App app(store);
+    headless::Platform& p = app.p;
+    disclaimer* d = the_disclaimer(p);
+    p.step(second - 1 + c.updates_open);
+    for (const Step& s : c.steps) {
+      if (s.press) p.press(s.x, s.y);
+      if (s.release) {
+        if (!s.press) p.move(s.x, s.y);
+        p.release(s.x, s.y);
+      }
+      if (s.escape) p.key(rt::key_escape);
+      if (s.back) p.key(rt::key_back);
+      p.step();
+    }
+    EXPECT_FALSE(p.game().ended());
+    EXPECT_EQ(d->v_textbox_state == 2, c.closes);
+    if (c.closes) {
+      EXPECT_EQ(d->v_sin_angle, 90);  // leaves from the next update on
+      p.key(rt::key_escape);          // Escape while it slides out changes nothing
+      p.step(slide - 1);
+      EXPECT_TRUE(d->live());
+      p.step();
+      EXPECT_FALSE(the_disclaimer(p));
+    }
+    EXPECT_EQ(browse::history(p).size(), 1u);  // the tree did not go back
+  }
+}
+
+TEST(Notices, AChangeOfScreenFrozenMidSlideCompletesAfterwards) {
+  headless::MemorySettings store("[version]\nnumber=120\n");
+  App app(store);
+  headless::Platform& p = app.p;
+  p.step(second - 14);
+  browse::tap_slot(p, 1);  // FRUITY, 11 updates before the disclaimer opens
+  tree::button* fruity = browse::buttons(p)[1];
+  p.step(11);
+  p.step();  // open
+  const double frozen_at = fruity->v_sin_angle;
+  EXPECT_EQ(frozen_at, 90 + 4 * 11);
+  EXPECT_EQ(fruity->v_button_state, 3);
+  p.step(100);
+  EXPECT_EQ(fruity->v_sin_angle, frozen_at);
+  p.key(rt::key_escape);
+  p.step(slide + 1);
+  EXPECT_FALSE(the_disclaimer(p));
+  EXPECT_EQ(browse::history(p).size(), 1u);
+  p.step(slide - 11);  // the rest of the 23 updates after the tap
+  EXPECT_EQ(browse::history(p), (std::vector<std::string>{"START", "FRUITY"}));
+  EXPECT_EQ(browse::labels(p)[0], "BERRY");
+}
+
+TEST(Notices, OpensOverTheWheelSceneToo) {
+  headless::MemorySettings store("[version]\nnumber=120\n");
+  App app(store);
+  headless::Platform& p = app.p;
+  p.step(slide);
+  p.tap(24, 640);
+  p.step(slide);
+  ASSERT_EQ(p.world().scene().name, "rm_main_classic");
+  auto* wheel = p.world().first<wheel::controller_flavour_wheel_classic>();
+  p.step(second - 2 * slide - 2);  // to the 60th frame
+  EXPECT_EQ(the_disclaimer(p)->v_textbox_state, 0);
+  EXPECT_FALSE(wheel->active());
+  // Over the frozen wheel scene the back key does not end the app.
+  p.key(rt::key_back);
+  p.step();
+  EXPECT_FALSE(p.game().ended());
+}
+
+// While open: the snapshot of the frame drawn last, dimmed, then the card;
+// without the snapshot only the card.
+TEST(Notices, DrawTheSnapshotDimmedUnderTheCardUntilTheTargetIsLost) {
+  headless::MemorySettings store("[version]\nnumber=120\n");
+  App app(store);
+  headless::Platform& p = app.p;
+  p.step(second);
+  disclaimer* d = the_disclaimer(p);
+  ASSERT_GE(d->v_surface, 0);
+  ASSERT_EQ(p.render_targets().count(d->v_surface), 1u);
+  EXPECT_EQ(p.render_targets().at(d->v_surface).copied_frame, second - 1u);
+  EXPECT_EQ(p.render_targets().at(d->v_surface).width, 720);
+  EXPECT_EQ(p.render_targets().at(d->v_surface).height, 1280);
+  p.step(slide);
+  const auto& cmds = p.draw_list().cmds;
+  ASSERT_EQ(cmds.size(), 6u);  // snapshot, dimming, shadow, card, header, body
+  EXPECT_EQ(cmds[0].type, rt::CmdType::surface);
+  EXPECT_EQ(cmds[0].x, 0);
+  EXPECT_EQ(cmds[1].type, rt::CmdType::rect);
+  EXPECT_EQ(cmds[1].x2, 720);
+  EXPECT_EQ(cmds[1].y2, 1280);
+  EXPECT_EQ(cmds[1].colour, rt::c_black);
+  EXPECT_EQ(cmds[1].alpha, 0.75f);
+  EXPECT_EQ(cmds[2].x, 364);
+  EXPECT_EQ(cmds[3].colour, rt::c_white);
+  EXPECT_EQ(cmds[4].colour, rt::c_black);  // black text on the white card
+
+  p.discard_render_targets();
+  p.step();
+  ASSERT_EQ(p.draw_list().cmds.size(), 4u);
+  EXPECT_EQ(p.draw_list().cmds[0].type, rt::CmdType::sprite);
+  EXPECT_EQ(p.world().count<tree::button>(), 0);  // still frozen
+  p.key(rt::key_escape);
+  p.step(slide + 1);
+  EXPECT_EQ(p.world().count<tree::button>(), 9);
+  EXPECT_TRUE(p.render_targets().empty());
+}
+
+TEST(Notices, TheTextsFitTheCard) {
+  const rt::Assets& a = headless::shared_assets();
+  const rt::Font& body = a.fonts[app::font_textbox_body];
+  const double card_h = a.sprites[app::spr_textbox].height;
+  const double wrap = a.sprites[app::spr_textbox].width * 0.75;
+  for (std::string_view text : {notices::disclaimer_body, notices::whats_new_body}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    // The body starts eight body sizes below the card's top edge.
+    EXPECT_LE(8 * body.size + rt::text_height(body, text, wrap), card_h - body.size) << text;
+    EXPECT_LE(rt::text_width(body, text, wrap), wrap);
+  }
+  EXPECT_EQ(notices::disclaimer_body.find('#'), std::string_view::npos);
+  EXPECT_NEAR(static_cast<double>(notices::disclaimer_body.size()), 360, 40);
+}
+
+}  // namespace
