@@ -22,6 +22,17 @@ const rt::Assets& assets() {
   return a;
 }
 
+// The benchmarks launch the app as if for the first time, with settings in a
+// folder of their own, so the user's own settings are never touched.
+void use_own_settings_folder() {
+  static const bool done = [] {
+    static char home[] = "/tmp/ft-bench-XXXXXX";
+    if (mkdtemp(home)) setenv("XDG_DATA_HOME", home, 1);
+    return true;
+  }();
+  (void)done;
+}
+
 void push_button(sdl::Platform& p, bool down, double x, double y) {
   const SDL_FPoint w = p.to_window(x, y);
   SDL_Event e{};
@@ -42,6 +53,7 @@ void frames(sdl::Platform& p, int n) {
 }
 
 void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
+  use_own_settings_folder();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", driver, 1);
   setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
@@ -51,6 +63,7 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
     state.SkipWithError(failure.message.c_str());
     return;
   }
+  p->game().world().with<notices::disclaimer>([](notices::disclaimer& d) { d.remove(); });
   frames(*p, 30);
   push_button(*p, true, 24, 640);
   frames(*p, 1);
@@ -69,6 +82,7 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
 }
 // The tree scene at rest over the bubble background, the disclaimer put away.
 void BM_sdl_frame_tree_at_rest(benchmark::State& state, const char* driver) {
+  use_own_settings_folder();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", driver, 1);
   setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);

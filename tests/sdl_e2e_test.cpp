@@ -506,6 +506,16 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
   }
 }
 
+// The backdrop and its hundred bubbles go to the GPU as one batch.
+TEST_F(SdlApp, DrawsTheBackgroundInOneCall) {
+  rt::DrawList list;
+  rt::Canvas canvas(assets(), list);
+  canvas.rect(0, 0, 720, 1280, {200, 220, 250});
+  for (int i = 0; i < 100; ++i) canvas.circle(7 * i, 12 * i, 8 + i % 25, {40, 60, 200}, 0.3);
+  app_->renderer().draw(list);
+  EXPECT_EQ(app_->renderer().draw_calls(), 1);
+}
+
 // A surface holds the frame drawn before the copy, and is gone after the GPU
 // drops its render targets.
 TEST_F(SdlApp, SurfacesCopyTheLastFrameUntilTheTargetsAreLost) {

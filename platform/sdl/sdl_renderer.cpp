@@ -176,6 +176,7 @@ void Renderer::run_surface_ops(const rt::DrawList& list) {
 }
 
 void Renderer::draw(const rt::DrawList& list) {
+  draw_calls_ = 0;
   run_surface_ops(list);
   SDL_SetRenderTarget(r_, logical_);
   SDL_SetRenderDrawColor(r_, list.backdrop.r, list.backdrop.g, list.backdrop.b, 255);
@@ -231,6 +232,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
   SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(r_, t, &src, &dst);
+    ++draw_calls_;
     return;
   }
   if (c.rotation == 0 || software_) {
@@ -238,6 +240,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
     const SDL_FPoint centre{ox, oy};
     SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
+    ++draw_calls_;
     return;
   }
   // A turned sprite is two textured triangles: every renderer clips and
@@ -262,6 +265,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
   }
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, t, v, 4, quad, 6);
+  ++draw_calls_;
 }
 
 void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {
@@ -272,6 +276,7 @@ void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   const SDL_FRect dst{c.x - vx, c.y - vy, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyF(r_, t, nullptr, &dst);
+  ++draw_calls_;
 }
 
 void Renderer::add_rect(const rt::DrawCmd& c, float vx, float vy) {
@@ -345,10 +350,12 @@ void Renderer::batch_for(SDL_Texture* texture) {
 }
 
 void Renderer::flush() {
-  if (!batch_.indices.empty())
+  if (!batch_.indices.empty()) {
     SDL_RenderGeometry(r_, batch_.texture, batch_.vertices.data(),
                        static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                        static_cast<int>(batch_.indices.size()));
+    ++draw_calls_;
+  }
   batch_.vertices.clear();
   batch_.indices.clear();
 }

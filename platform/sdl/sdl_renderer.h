@@ -45,6 +45,8 @@ class Renderer {
   // Runs the frame's render-target work, then draws its commands into the
   // logical surface, which holds the previous frame until then.
   void draw(const rt::DrawList& list);
+  // The SDL draw calls the last draw() made: batched shapes and glyphs share one.
+  int draw_calls() const { return draw_calls_; }
   // Scales the logical surface onto the window, letterboxed in black.
   void present();
 
@@ -85,6 +87,7 @@ class Renderer {
   // SDL's software renderer garbles large turned triangles, so it turns
   // sprites with its own rotated copy instead.
   bool software_ = false;
+  int draw_calls_ = 0;
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
