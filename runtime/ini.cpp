@@ -1,9 +1,9 @@
 #include "runtime/ini.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 
+#include "runtime/number_text.h"
 #include "runtime/settings.h"
 
 namespace rt {
@@ -120,7 +120,7 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
 
 std::optional<double> parse_number(std::string_view s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  // Checked by hand first: from_chars alone would also take "inf", "nan"
+  // Checked by hand first: the C library alone would also take hex, "inf", "nan"
   // and a number followed by anything.
   std::size_t i = 0;
   const auto digits = [&] {
@@ -142,13 +142,8 @@ std::optional<double> parse_number(std::string_view s) {
   }
   if (i != s.size()) return std::nullopt;
 
-  const char* first = s.data() + (s.front() == '+' ? 1 : 0);
-  const char* last = s.data() + s.size();
-  double value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
   // Out of range (overflow, or underflow to zero) cannot be the number written.
-  if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return number_from_text(s);
 }
 
 bool has_control(std::string_view s) {

@@ -1,10 +1,10 @@
 #include "runtime/settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "runtime/ini.h"
+#include "runtime/number_text.h"
 
 namespace rt {
 
@@ -21,11 +21,10 @@ double Settings::read_number(std::string_view section, std::string_view key, dou
 void Settings::write_number(std::string_view section, std::string_view key, double value) {
   // nan and infinity would be written as words the reader rejects.
   if (!store_ || !std::isfinite(value)) return;
-  // The shortest digits that read back as the same double, in no locale.
   char digits[32];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  if (error != std::errc()) return;
-  const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+  const std::size_t length = number_to_text(value, digits, sizeof digits);
+  if (length == 0) return;
+  const std::string_view number(digits, length);
 
   const std::string fresh = ini_write_value("", section, key, number);
   if (fresh.empty()) return;  // not a section and key the text can hold
