@@ -63,6 +63,17 @@ const FontDef font_defs[] = {
     {font_history, "font_history", "Inter-Medium.otf", 28},
 };
 
+// The provided image keeps the origin of the sprite it stands in for.
+bool take_provided(const SpriteDef& def, const ProvidedImage& image, rt::Sprite& out) {
+  const auto frames = static_cast<int>(def.frames.size());
+  if (image.width <= 0 || image.height <= 0 || image.height % frames != 0) return false;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(image.width) * image.height * 4;
+  if (image.rgba.size() != bytes) return false;
+  out = rt::make_sprite(def.name, image.width, image.height / frames, frames,
+                        {image.rgba.begin(), image.rgba.end()}, def.xorigin, def.yorigin);
+  return true;
+}
+
 bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
@@ -89,14 +100,19 @@ bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
 
 }  // namespace
 
-bool load_assets(rt::Assets& out, const char** error) {
+bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedImage> provided) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
-  for (const SpriteDef& def : sprite_defs)
-    if (!load_sprite(def, out.sprites[def.id])) {
+  for (const SpriteDef& def : sprite_defs) {
+    const ProvidedImage* image = nullptr;
+    for (const ProvidedImage& p : provided)
+      if (p.id == def.id) image = &p;
+    rt::Sprite& sprite = out.sprites[def.id];
+    if (image ? !take_provided(def, *image, sprite) : !load_sprite(def, sprite)) {
       if (error) *error = def.name;
       return false;
     }
+  }
   for (const FontDef& def : font_defs)
     if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
       if (error) *error = def.name;

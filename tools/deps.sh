@@ -7,7 +7,14 @@ packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-inter
+  wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 lld binaryen fonttools
+  chromium
 )
+# Node.js runs the web app's tests and its local server. Any install of it
+# will do (Debian's, or one from elsewhere that already brings npm).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@ There is no display to open the Flavour Tree window on (neither DISPLAY nor
 WAYLAND_DISPLAY is set). To run it anyway:
   xvfb-run -a make run        (a virtual X display; apt-get install xvfb)
   make screenshot             (draws the app without a window into docs/screenshot.png)
+  make run WEB=1              (serves the web app; open the address it prints in a browser)
 MSG
   exit 1
 fi

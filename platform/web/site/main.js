@@ -1,0 +1,169 @@
+// Runs the app in the page: loads the core and the wheel art, then on every
+// animation frame runs the logical frames that are due (60 a second whatever
+// the display's rate), drawing each, and shows the last on the canvas.
+import { BackButton } from './back.js';
+import { loadCore } from './core.js';
+import { attachInput } from './input.js';
+import { Renderer } from './renderer.js';
+import { readSettings, setAside, writeSettings } from './settings.js';
+
+const wheelSprite = 4; // spr_flavour_wheel_classic in app/assets.h
+const canvas = document.getElementById('screen');
+const message = document.getElementById('message');
+
+let core = null, renderer = null;
+let frames = 0;
+let loaded;
+const ready = new Promise((resolve, reject) => (loaded = { resolve, reject }));
+ready.catch(() => {}); // reported on the page; a test awaiting it sees it too
+
+// For the browser tests and the console.
+window.flavourTree = {
+  ready, // resolves at the first frame shown, with the milliseconds since navigation began
+  frame: () => frames, // logical frames run
+  drawList: () => core?.decodeList() ?? null,
+  drawCalls: () => renderer?.frameDrawCalls ?? 0, // the last frame's, batched
+  loseContext: () => renderer?.loseContextExt?.loseContext(),
+  restoreContext: () => renderer?.loseContextExt?.restoreContext(),
+  toClient: (x, y) => toClient(x, y), // a logical point, in CSS pixels of the page
+};
+
+function show(text, onTap) {
+  message.textContent = text;
+  message.hidden = false;
+  if (onTap) message.addEventListener('pointerdown', onTap, { once: true });
+}
+
+// The art at its own size, as straight-alpha RGBA.
+async function rasterise(url) {
+  const image = new Image();
+  image.src = url;
+  await image.decode();
+  const w = image.naturalWidth, h = image.naturalHeight;
+  const surface = typeof OffscreenCanvas === 'function'
+    ? new OffscreenCanvas(w, h)
+    : Object.assign(document.createElement('canvas'), { width: w, height: h });
+  const g = surface.getContext('2d', { willReadFrequently: true });
+  g.drawImage(image, 0, 0, w, h);
+  return { w, h, rgba: g.getImageData(0, 0, w, h).data };
+}
+
+// The canvas's drawing buffer follows its size on the page, in device pixels.
+let presentDue = false;
+function sizeCanvas(w, h) {
+  if (w <= 0 || h <= 0 || (canvas.width === w && canvas.height === h)) return;
+  canvas.width = w;
+  canvas.height = h;
+  presentDue = true;
+}
+sizeCanvas(Math.round(canvas.clientWidth * devicePixelRatio),
+  Math.round(canvas.clientHeight * devicePixelRatio));
+const resizes = new ResizeObserver(([e]) => {
+  const d = e.devicePixelContentBoxSize?.[0];
+  if (d) sizeCanvas(d.inlineSize, d.blockSize);
+  else sizeCanvas(Math.round(e.contentRect.width * devicePixelRatio),
+    Math.round(e.contentRect.height * devicePixelRatio));
+});
+try {
+  resizes.observe(canvas, { box: 'device-pixel-content-box' });
+} catch {
+  resizes.observe(canvas);
+}
+
+function toLogical(clientX, clientY) {
+  const r = canvas.getBoundingClientRect(), b = renderer.box();
+  const px = ((clientX - r.left) * canvas.width) / r.width;
+  const py = ((clientY - r.top) * canvas.height) / r.height;
+  return { x: (px - b.x) / b.scale, y: (py - b.y) / b.scale };
+}
+
+function toClient(x, y) {
+  const r = canvas.getBoundingClientRect(), b = renderer.box();
+  return {
+    x: r.left + ((b.x + x * b.scale) * r.width) / canvas.width,
+    y: r.top + ((b.y + y * b.scale) * r.height) / canvas.height,
+  };
+}
+
+// Stores what the core changed in its settings; failures are ignored.
+function keepSettings() {
+  const changed = core.takeSettings();
+  if (!changed) return;
+  if (changed.aside !== null) setAside(changed.aside);
+  writeSettings(changed.text);
+}
+
+async function start() {
+  const [c, wheel] = await Promise.all([
+    loadCore('flavour_tree.wasm'),
+    rasterise('spr_flavour_wheel_classic.svg'),
+  ]);
+  core = c;
+  const kept = readSettings();
+  core.provideSettings(kept.text, kept.status);
+  core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
+  // The screen in device pixels, held upright.
+  const sw = screen.width * devicePixelRatio, sh = screen.height * devicePixelRatio;
+  const seed = Date.now() * 1000; // the clock in microseconds
+  const failed = core.x.ft_start(Math.min(sw, sh), Math.max(sw, sh), seed);
+  if (failed) throw new Error(`its art number ${failed - 1} could not be made`);
+  keepSettings();
+  renderer = new Renderer(canvas, core);
+
+  // While the context is lost the app keeps running its frames, undrawn.
+  canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    renderer.lose();
+    core.x.ft_surfaces_lost();
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    renderer.restore();
+    // Targets the app made while the context was gone were never made.
+    core.x.ft_surfaces_lost();
+    presentDue = true;
+  });
+
+  const back = new BackButton(() => core.x.ft_key(8));
+  attachInput(canvas, core, toLogical, () => back.arm());
+
+  let last = performance.now();
+  const tick = (now) => {
+    try {
+      const due = core.x.ft_advance((now - last) * 1000);
+      last = now;
+      for (let i = 0; i < due; ++i) {
+        core.x.ft_step();
+        ++frames;
+        keepSettings();
+        if (core.x.ft_ended()) {
+          back.leave(() => show('Flavour Tree has closed. Tap to open it again.', () => location.reload()));
+          return;
+        }
+        renderer.drawFrame();
+      }
+      if ((due > 0 || presentDue) && !renderer.lost) {
+        renderer.present();
+        presentDue = false;
+        if (frames > 0) loaded.resolve(performance.now());
+      }
+    } catch (e) {
+      fail(e);
+      return;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+function fail(e) {
+  console.error(e);
+  show(`Flavour Tree could not run: ${e.message}`);
+  loaded.reject(e);
+}
+
+start().catch(fail);
+
+// Offline use: once the app runs, its files are kept for next time.
+ready.then(() => {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+});

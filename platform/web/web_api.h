@@ -1,0 +1,107 @@
+// The core as the browser host sees it: the functions the WebAssembly module
+// exports (a WASI reactor; the host calls _initialize once, then these) and
+// the memory layouts the host reads straight out of the module's memory.
+// Every pointer is an offset into the module's linear memory; all numbers are
+// little-endian, ints and floats 4 bytes, wasm32.
+//
+// A launch, in order:
+//   1. ft_alloc a buffer, write the settings.ini text the browser has kept into
+//      it, ft_settings_provide(ptr, len, status) (status: 0 ok, 1 nothing kept,
+//      2 unusable); ft_free it.
+//   2. For every sprite the host draws itself (the wheel image, rasterised
+//      from SVG by the browser): ft_alloc w*h*4 bytes, write straight-alpha
+//      RGBA, ft_sprite_provide(id, w, h, ptr); the core copies it.
+//   3. ft_start(display_w, display_h, seed): decodes the embedded art and
+//      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
+//      the first asset that could not be made.
+//   4. Upload textures from ft_sprite_info / ft_font_info.
+// Each animation frame:
+//   ft_advance(elapsed_us) says how many logical frames are due (at most 4);
+//   for each: ft_step(), then do the frame's surface ops and draw its list.
+//   Pointer and key events go in between with ft_pointer_* / ft_key; they
+//   reach the next ft_step.
+//   After each ft_step: if ft_settings_dirty(), read ft_settings_text() /
+//   ft_settings_length(), store it (failures ignored), ft_settings_clean().
+//   ft_settings_aside_* likewise holds bytes set aside (store them under
+//   another name) when ft_settings_aside_length() > 0.
+//   If ft_ended(), leave the page.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+
+void* ft_alloc(std::uint32_t bytes);
+void ft_free(void* p);
+
+void ft_settings_provide(const char* text, std::uint32_t length, int status);
+void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba);
+int ft_start(double display_w, double display_h, double seed);
+
+// Input in logical screen coordinates (0..720, 0..H): the host maps CSS
+// pixels through the canvas's letterbox itself. Key codes: 8 back, 27 Escape.
+void ft_pointer_down(double x, double y);
+void ft_pointer_move(double x, double y);
+void ft_pointer_up(double x, double y);
+void ft_key(int code);
+
+int ft_advance(double elapsed_us);
+void ft_step();
+int ft_ended();
+// The platform lost every render target (WebGL context loss).
+void ft_surfaces_lost();
+
+// The logical screen: 720 x ft_logical_height(), not rounded; the
+// framebuffer is ceil(height) rows.
+double ft_logical_width();
+double ft_logical_height();
+
+// The frame's draw list, valid until the next ft_step:
+//   struct DrawListView {            offset
+//     uint32 cmds;                    0   pointer to cmd_count DrawCmd
+//     uint32 cmd_count;               4
+//     uint32 quads;                   8   pointer to GlyphQuad
+//     uint32 quad_count;             12
+//     uint32 surface_ops;            16   pointer to SurfaceOp
+//     uint32 surface_op_count;       20
+//     float  view_x, view_y;         24, 28
+//     float  view_w, view_h;         32, 36
+//     uint8  backdrop_r, g, b, pad;  40..43
+//   };
+//   struct DrawCmd { (56 bytes)
+//     uint8 type; pad[3];   0   0 sprite, 1 rect, 2 circle, 3 glyphs, 4 surface
+//     int32 resource;       4   sprite, font or surface id
+//     int32 frame;          8
+//     float x, y;          12, 16  sprite anchor, rect top-left, circle centre, surface top-left
+//     float x2, y2;        20, 24  rect bottom-right; circle: x2 is the radius
+//     float xscale, yscale, rotation;  28, 32, 36  (degrees, counterclockwise on screen)
+//     uint8 r, g, b, pad;  40..43
+//     float alpha;         44
+//     int32 first, count;  48, 52  glyphs: range of GlyphQuads
+//   };
+//   struct GlyphQuad { float x0, y0, x1, y1, u0, v0, u1, v1; }  (32 bytes, scene coordinates)
+//   struct SurfaceOp { uint8 kind; pad[3]; int32 id, width, height; }  (16 bytes)
+//     kind 0 create (an empty target of width x height), 1 copy the frame most
+//     recently drawn into it, 2 destroy. Do them, in order, before drawing the
+//     frame's commands.
+// Scene coordinates minus (view_x, view_y) are logical screen coordinates.
+const void* ft_draw_list();
+
+//   struct SpriteInfo {
+//     int32 width, height, frame_count;   0, 4, 8   one frame's size; frames stacked downward
+//     float xorigin, yorigin;             12, 16
+//     uint32 rgba;                        20   pointer, straight alpha, width x height*frames
+//   };
+int ft_sprite_count();
+const void* ft_sprite_info(int id);
+//   struct FontInfo { int32 atlas_width, atlas_height; uint32 atlas; }  one byte of coverage a
+//   pixel
+int ft_font_count();
+const void* ft_font_info(int id);
+
+int ft_settings_dirty();
+const char* ft_settings_text();
+std::uint32_t ft_settings_length();
+void ft_settings_clean();
+const char* ft_settings_aside_text();
+std::uint32_t ft_settings_aside_length();
+}

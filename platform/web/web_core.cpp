@@ -1,0 +1,305 @@
+// The core as a WebAssembly module for the browser host: the functions of
+// web_api.h over one app::Game, its input queue, its 60 Hz clock and the
+// settings the host keeps. The host reads the structs below straight out of
+// the module's memory, so their layouts are pinned here.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/game.h"
+#include "app/globals.h"
+#include "platform/web/web_api.h"
+#include "platform/web/web_settings.h"
+#include "runtime/draw_list.h"
+#include "runtime/frame_clock.h"
+#include "runtime/input.h"
+
+// Exported under its own name; nothing else leaves the module.
+#define FT_EXPORT(name) __attribute__((export_name(#name)))
+
+namespace {
+
+static_assert(sizeof(void*) == 4, "the host reads 4-byte pointers: build for wasm32");
+
+struct DrawListView {
+  std::uint32_t cmds, cmd_count;
+  std::uint32_t quads, quad_count;
+  std::uint32_t surface_ops, surface_op_count;
+  float view_x, view_y, view_w, view_h;
+  std::uint8_t backdrop_r, backdrop_g, backdrop_b, pad;
+};
+static_assert(sizeof(DrawListView) == 44);
+static_assert(offsetof(DrawListView, cmds) == 0 && offsetof(DrawListView, cmd_count) == 4);
+static_assert(offsetof(DrawListView, quads) == 8 && offsetof(DrawListView, quad_count) == 12);
+static_assert(offsetof(DrawListView, surface_ops) == 16);
+static_assert(offsetof(DrawListView, surface_op_count) == 20);
+static_assert(offsetof(DrawListView, view_x) == 24 && offsetof(DrawListView, view_y) == 28);
+static_assert(offsetof(DrawListView, view_w) == 32 && offsetof(DrawListView, view_h) == 36);
+static_assert(offsetof(DrawListView, backdrop_r) == 40 && offsetof(DrawListView, backdrop_b) == 42);
+
+// The runtime's own commands, quads and surface ops go to the host as they
+// are, so their layouts are the host's too.
+static_assert(sizeof(rt::DrawCmd) == 56);
+static_assert(offsetof(rt::DrawCmd, type) == 0 && sizeof(rt::CmdType) == 1);
+static_assert(offsetof(rt::DrawCmd, resource) == 4 && offsetof(rt::DrawCmd, frame) == 8);
+static_assert(offsetof(rt::DrawCmd, x) == 12 && offsetof(rt::DrawCmd, y) == 16);
+static_assert(offsetof(rt::DrawCmd, x2) == 20 && offsetof(rt::DrawCmd, y2) == 24);
+static_assert(offsetof(rt::DrawCmd, xscale) == 28 && offsetof(rt::DrawCmd, yscale) == 32);
+static_assert(offsetof(rt::DrawCmd, rotation) == 36);
+static_assert(offsetof(rt::DrawCmd, colour) == 40 && sizeof(rt::Colour) == 3);
+static_assert(offsetof(rt::Colour, r) == 0 && offsetof(rt::Colour, g) == 1 &&
+              offsetof(rt::Colour, b) == 2);
+static_assert(offsetof(rt::DrawCmd, alpha) == 44);
+static_assert(offsetof(rt::DrawCmd, first) == 48 && offsetof(rt::DrawCmd, count) == 52);
+static_assert(static_cast<int>(rt::CmdType::sprite) == 0 &&
+              static_cast<int>(rt::CmdType::rect) == 1 &&
+              static_cast<int>(rt::CmdType::circle) == 2 &&
+              static_cast<int>(rt::CmdType::glyphs) == 3 &&
+              static_cast<int>(rt::CmdType::surface) == 4);
+
+static_assert(sizeof(rt::GlyphQuad) == 32);
+static_assert(offsetof(rt::GlyphQuad, x0) == 0 && offsetof(rt::GlyphQuad, y1) == 12);
+static_assert(offsetof(rt::GlyphQuad, u0) == 16 && offsetof(rt::GlyphQuad, v1) == 28);
+
+static_assert(sizeof(rt::SurfaceOp) == 16);
+static_assert(offsetof(rt::SurfaceOp, kind) == 0 && sizeof(rt::SurfaceOp::Kind) == 1);
+static_assert(offsetof(rt::SurfaceOp, id) == 4 && offsetof(rt::SurfaceOp, width) == 8 &&
+              offsetof(rt::SurfaceOp, height) == 12);
+static_assert(rt::SurfaceOp::create == 0 && rt::SurfaceOp::copy_last_frame == 1 &&
+              rt::SurfaceOp::destroy == 2);
+
+struct SpriteInfo {
+  std::int32_t width, height, frame_count;
+  float xorigin, yorigin;
+  std::uint32_t rgba;
+};
+static_assert(sizeof(SpriteInfo) == 24);
+static_assert(offsetof(SpriteInfo, width) == 0 && offsetof(SpriteInfo, height) == 4 &&
+              offsetof(SpriteInfo, frame_count) == 8);
+static_assert(offsetof(SpriteInfo, xorigin) == 12 && offsetof(SpriteInfo, yorigin) == 16 &&
+              offsetof(SpriteInfo, rgba) == 20);
+
+struct FontInfo {
+  std::int32_t atlas_width, atlas_height;
+  std::uint32_t atlas;
+};
+static_assert(sizeof(FontInfo) == 12);
+static_assert(offsetof(FontInfo, atlas_width) == 0 && offsetof(FontInfo, atlas_height) == 4 &&
+              offsetof(FontInfo, atlas) == 8);
+
+// A provided image larger than this (the wheel is 1200 x 1200) is refused.
+constexpr std::uint64_t provided_limit = 64ull << 20;
+// Pointer positions are kept within this many px of the screen, so that no
+// later conversion to an integer can overflow.
+constexpr double position_limit = 1e6;
+
+std::uint32_t address(const void* p) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+struct Provided {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct Core {
+  web::WebSettings settings;
+  std::array<Provided, app::sprite_count> provided;
+  rt::Assets assets;
+  std::optional<app::Game> game;
+  rt::InputQueue input;
+  rt::FrameClock clock;
+  DrawListView view{};
+  std::array<SpriteInfo, app::sprite_count> sprites{};
+  std::array<FontInfo, app::font_count> fonts{};
+  double x = 0, y = 0;  // the pointer's last usable position
+};
+
+Core core;
+
+bool running() { return core.game && !core.game->ended(); }
+
+// A position the host sent, or the last usable one when it is not a number.
+void take_position(double& x, double& y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    x = core.x;
+    y = core.y;
+  }
+  x = std::fmax(-position_limit, std::fmin(position_limit, x));
+  y = std::fmax(-position_limit, std::fmin(position_limit, y));
+  core.x = x;
+  core.y = y;
+}
+
+void fill_view(const rt::DrawList& list) {
+  DrawListView& v = core.view;
+  v.cmds = address(list.cmds.data());
+  v.cmd_count = static_cast<std::uint32_t>(list.cmds.size());
+  v.quads = address(list.quads.data());
+  v.quad_count = static_cast<std::uint32_t>(list.quads.size());
+  v.surface_ops = address(list.surface_ops.data());
+  v.surface_op_count = static_cast<std::uint32_t>(list.surface_ops.size());
+  v.view_x = static_cast<float>(list.view_x);
+  v.view_y = static_cast<float>(list.view_y);
+  v.view_w = static_cast<float>(list.view_w);
+  v.view_h = static_cast<float>(list.view_h);
+  v.backdrop_r = list.backdrop.r;
+  v.backdrop_g = list.backdrop.g;
+  v.backdrop_b = list.backdrop.b;
+  v.pad = 0;
+}
+
+// load_assets makes sprites then fonts in id order and stops at the first it
+// cannot make: that one is the first left empty. Fonts number on from the
+// sprites.
+int failed_asset(const rt::Assets& a) {
+  constexpr int sprites = app::sprite_count, fonts = app::font_count;
+  for (int i = 0; i < sprites; ++i)
+    if (a.sprites[i].frame_count == 0) return i;
+  for (int i = 0; i < fonts; ++i)
+    if (a.fonts[i].atlas.empty()) return sprites + i;
+  return sprites + fonts;
+}
+
+}  // namespace
+
+extern "C" {
+
+FT_EXPORT(ft_alloc) void* ft_alloc(std::uint32_t bytes) { return std::malloc(bytes ? bytes : 1); }
+FT_EXPORT(ft_free) void ft_free(void* p) { std::free(p); }
+
+FT_EXPORT(ft_settings_provide)
+void ft_settings_provide(const char* text, std::uint32_t length, int status) {
+  if (!text) length = 0;
+  core.settings.provide(std::string_view(text ? text : "", length), status);
+}
+
+FT_EXPORT(ft_sprite_provide)
+void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba) {
+  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0 || !rgba) return;
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (bytes > provided_limit) return;
+  Provided& p = core.provided[id];
+  p.width = width;
+  p.height = height;
+  p.rgba.assign(rgba, rgba + bytes);
+}
+
+FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed) {
+  if (core.game) return -2;
+  if (!(std::isfinite(display_w) && std::isfinite(display_h) && display_w > 0 && display_h > 0))
+    return -1;
+
+  std::vector<app::ProvidedImage> images;
+  for (int i = 0; i < app::sprite_count; ++i) {
+    const Provided& p = core.provided[i];
+    if (!p.rgba.empty())
+      images.push_back({static_cast<app::SpriteId>(i), p.width, p.height, p.rgba});
+  }
+  if (!app::load_assets(core.assets, nullptr, images)) {
+    // The host may provide what was missing and start again.
+    const int failed = failed_asset(core.assets);
+    core.assets = {};
+    return failed + 1;
+  }
+  core.provided = {};  // the sprites hold their own copies now
+
+  for (int i = 0; i < app::sprite_count; ++i) {
+    const rt::Sprite& s = core.assets.sprites[i];
+    core.sprites[i] = {s.width,
+                       s.height,
+                       s.frame_count,
+                       static_cast<float>(s.xorigin),
+                       static_cast<float>(s.yorigin),
+                       address(s.rgba.data())};
+  }
+  for (int i = 0; i < app::font_count; ++i) {
+    const rt::Font& f = core.assets.fonts[i];
+    core.fonts[i] = {f.atlas_width, f.atlas_height, address(f.atlas.data())};
+  }
+
+  // Any seed the host sends is usable: whole microseconds since some epoch,
+  // or random bits below 2^53.
+  const double whole = std::isfinite(seed) ? std::fabs(std::trunc(seed)) : 0;
+  const auto s = whole < 18446744073709551616.0 ? static_cast<std::uint64_t>(whole) : 0;
+  core.game.emplace(core.assets, s, display_w, display_h, &core.settings);
+  core.game->start();
+  fill_view(core.game->world().draw_list());
+  return 0;
+}
+
+FT_EXPORT(ft_pointer_down) void ft_pointer_down(double x, double y) {
+  take_position(x, y);
+  core.input.pointer_down(x, y);
+}
+FT_EXPORT(ft_pointer_move) void ft_pointer_move(double x, double y) {
+  take_position(x, y);
+  core.input.pointer_move(x, y);
+}
+FT_EXPORT(ft_pointer_up) void ft_pointer_up(double x, double y) {
+  take_position(x, y);
+  core.input.pointer_up(x, y);
+}
+FT_EXPORT(ft_key) void ft_key(int code) { core.input.key_down(code); }
+
+FT_EXPORT(ft_advance) int ft_advance(double elapsed_us) {
+  if (!running()) return 0;
+  // Negative and unreadable times count as none; anything over an hour is a
+  // stall, which the clock caps anyway.
+  double us = std::isfinite(elapsed_us) ? elapsed_us : 0;
+  us = std::fmax(0, std::fmin(us, 3.6e9));
+  return core.clock.advance(static_cast<std::int64_t>(us));
+}
+
+FT_EXPORT(ft_step) void ft_step() {
+  if (!running()) return;
+  core.game->frame(core.input.take_frame());
+  fill_view(core.game->world().draw_list());
+}
+
+FT_EXPORT(ft_ended) int ft_ended() { return core.game && core.game->ended() ? 1 : 0; }
+
+FT_EXPORT(ft_surfaces_lost) void ft_surfaces_lost() {
+  if (core.game) core.game->world().surfaces().lose_all();
+}
+
+FT_EXPORT(ft_logical_width) double ft_logical_width() {
+  return core.game ? app::globals(core.game->world()).W : 0;
+}
+FT_EXPORT(ft_logical_height) double ft_logical_height() {
+  return core.game ? app::globals(core.game->world()).H : 0;
+}
+
+FT_EXPORT(ft_draw_list) const void* ft_draw_list() { return &core.view; }
+
+FT_EXPORT(ft_sprite_count) int ft_sprite_count() { return core.game ? app::sprite_count : 0; }
+FT_EXPORT(ft_sprite_info) const void* ft_sprite_info(int id) {
+  if (!core.game || id < 0 || id >= app::sprite_count) return nullptr;
+  return &core.sprites[id];
+}
+FT_EXPORT(ft_font_count) int ft_font_count() { return core.game ? app::font_count : 0; }
+FT_EXPORT(ft_font_info) const void* ft_font_info(int id) {
+  if (!core.game || id < 0 || id >= app::font_count) return nullptr;
+  return &core.fonts[id];
+}
+
+FT_EXPORT(ft_settings_dirty) int ft_settings_dirty() { return core.settings.dirty() ? 1 : 0; }
+FT_EXPORT(ft_settings_text) const char* ft_settings_text() { return core.settings.text().data(); }
+FT_EXPORT(ft_settings_length) std::uint32_t ft_settings_length() {
+  return static_cast<std::uint32_t>(core.settings.text().size());
+}
+FT_EXPORT(ft_settings_clean) void ft_settings_clean() { core.settings.clean(); }
+FT_EXPORT(ft_settings_aside_text) const char* ft_settings_aside_text() {
+  return core.settings.aside().data();
+}
+FT_EXPORT(ft_settings_aside_length) std::uint32_t ft_settings_aside_length() {
+  return static_cast<std::uint32_t>(core.settings.aside().size());
+}
+}

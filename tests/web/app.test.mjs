@@ -1,0 +1,162 @@
+// The web app in Debian's headless chromium, as a phone shows it: loading
+// from localhost only, the notices, taps down the tree and the back button,
+// dragging, the wheel, a lost GPU context, and starting offline.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  dismissDisclaimer, dist, drawList, findChromium, frames, launchBrowser, near, open, pixel,
+  serve, swipe, tap, untilFrame,
+} from './browser.mjs';
+
+const spr = { button: 0, textbox: 3, wheel: 4 };
+const floral = [218, 13, 104];
+const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
+  : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
+// make test builds everything these need: there, a skip is a failure.
+if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
+
+let server, browser;
+before(async () => {
+  if (skip) return;
+  server = await serve();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const sprites = (list, id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
+
+test('loads from localhost alone and draws the root list', { skip }, async () => {
+  const { ctx, page, requests, loadMs } = await open(browser, server.url);
+  console.log(`first frame ${Math.round(loadMs)} ms after navigation`);
+  await dismissDisclaimer(page);
+  assert.ok(near(await pixel(page, 60, 160), floral), 'FLORAL at the top of the root list');
+  for (const r of requests) assert.match(r, /^http:\/\/127\.0\.0\.1:\d+\//, r);
+  await ctx.close();
+});
+
+test('the disclaimer, then the release notes on the first visit only', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url, { seenNotes: false });
+  // Nothing over the list before the first second is up.
+  const early = await page.evaluate(() => ({
+    frame: window.flavourTree.frame(),
+    snapshot: window.flavourTree.drawList().cmds.some((c) => c.type === 'surface'),
+  }));
+  assert.ok(early.frame < 60 && !early.snapshot, `frame ${early.frame}: nothing yet`);
+  await untilFrame(page, 60 + 24);
+  // The pale backdrop behind the card, frozen and dimmed to a quarter.
+  const dimmed = await pixel(page, 10, 50);
+  assert.ok(dimmed.every((v) => v < 70), `dimmed: ${dimmed}`);
+  assert.ok(near(await pixel(page, 360, 950), [255, 255, 255], 6), 'the white card');
+  assert.match(await page.evaluate(() => localStorage.getItem('flavour-tree/settings.ini')),
+    /number=120/);
+  await tap(page, 360, 900);
+  await frames(page, 24 + 30 + 24);
+  assert.ok(near(await pixel(page, 360, 950), [245, 195, 20], 6), 'the release notes');
+  await page.keyboard.press('Escape');
+  await frames(page, 25);
+  // The second visit: the disclaimer, and no release notes after it.
+  await page.reload();
+  await page.evaluate(() => window.flavourTree.ready);
+  await dismissDisclaimer(page);
+  await frames(page, 40);
+  assert.ok(near(await pixel(page, 60, 160), floral), 'the root list, no second notice');
+  assert.ok((await pixel(page, 700, 50)).every((v) => v > 100), 'the live backdrop, pale again');
+  await ctx.close();
+});
+
+test('taps reach a card and the back button goes up one level', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url);
+  await dismissDisclaimer(page);
+  for (const y of [288, 160, 160]) {  // FRUITY, BERRY, BLACKBERRY
+    await tap(page, 150, y);
+    await frames(page, 50);
+  }
+  let list = await drawList(page);
+  assert.equal(sprites(list, spr.textbox).length, 2, 'a card and its shadow');
+  await page.goBack();
+  await frames(page, 50);
+  list = await drawList(page);
+  const bars = sprites(list, spr.button).filter((c) => c.colour.some((v) => v !== 0));
+  assert.equal(bars.length, 4, "BERRY's four attributes");
+  assert.ok(near(await pixel(page, 60, 160), bars[0].colour, 20), 'drawn where the list says');
+  await ctx.close();
+});
+
+test('back on the root list leaves the page, as the phone would', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url);
+  await dismissDisclaimer(page);
+  await tap(page, 150, 288);  // FRUITY, which also arms the back button
+  await frames(page, 50);
+  await page.goBack();  // up to the root
+  await frames(page, 50);
+  assert.ok(page.url().startsWith(server.url), 'still in the app after one back');
+  await page.goBack({ waitUntil: 'commit' });  // the root's back ends the app
+  await page.waitForURL('about:blank');
+  await ctx.close();
+});
+
+test('a drag scrolls the root list past its end and it springs back', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url);
+  await dismissDisclaimer(page);
+  const path = [];
+  for (let y = 900; y >= 500; y -= 20) path.push([150, y]);
+  const cdp = await swipe(page, path, { release: false });
+  await frames(page, 2);
+  const held = (await drawList(page)).view.y;
+  assert.ok(held > 300, `the view followed the finger: ${held}`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 120);
+  const { view } = await drawList(page);
+  const end = Math.max(0, 1344 - view.h);  // the nine buttons' extent, less the screen
+  assert.ok(Math.abs(view.y - end) < 0.5, `back at the end of the list: ${view.y}`);
+  assert.equal(sprites(await drawList(page), spr.textbox).length, 0, 'the release opened nothing');
+  await ctx.close();
+});
+
+test('the mode switch opens the wheel and a flick turns it', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url);
+  await dismissDisclaimer(page);
+  await tap(page, 24, (await drawList(page)).view.h / 2);  // the tab, halfway down
+  await frames(page, 50);
+  assert.equal(sprites(await drawList(page), spr.wheel).length, 2, 'the wheel and its shadow');
+  await swipe(page, [[300, 400], [300, 450], [300, 500], [300, 550], [300, 600], [300, 650]]);
+  await frames(page, 15);
+  const [, wheel] = sprites(await drawList(page), spr.wheel);
+  assert.ok(wheel.rotation < -20, `turned clockwise: ${wheel.rotation}`);
+  await ctx.close();
+});
+
+test('a lost context while a notice is open leaves the card alone on the screen', { skip },
+  async () => {
+    const { ctx, page } = await open(browser, server.url);
+    await untilFrame(page, 60 + 24);
+    await page.evaluate(() => window.flavourTree.loseContext());
+    await frames(page, 5);
+    await page.evaluate(() => window.flavourTree.restoreContext());
+    await frames(page, 10);
+    const list = await drawList(page);
+    assert.equal(list.cmds.filter((c) => c.type === 'surface').length, 0, 'no snapshot');
+    assert.ok(near(await pixel(page, 360, 950), [255, 255, 255], 6), 'the card');
+    const outside = await pixel(page, 10, 50);
+    assert.ok(near(outside, list.backdrop, 6), `no dimmed copy behind it: ${outside}`);
+    await ctx.close();
+  });
+
+test('after one visit the app starts with no network', { skip }, async () => {
+  const { ctx, page } = await open(browser, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // now under the service worker's control
+  await page.evaluate(() => window.flavourTree.ready);
+  await ctx.setOffline(true);
+  await page.reload();
+  await page.evaluate(() => window.flavourTree.ready);
+  await dismissDisclaimer(page);
+  assert.ok(near(await pixel(page, 60, 160), floral), 'the root list, offline');
+  await ctx.close();
+});
+

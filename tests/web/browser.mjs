@@ -1,0 +1,120 @@
+// Shared set-up of the browser tests: the app's folder served on localhost,
+// Debian's chromium driven by playwright-core with a phone's screen and touch,
+// and the few steps every test takes.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { decodePng } from './png.mjs';
+
+const root = new URL('../../', import.meta.url).pathname;
+export const dist = join(root, 'build/web/dist');
+
+// chromium from FT_CHROMIUM, or the first on PATH.
+export function findChromium() {
+  if (process.env.FT_CHROMIUM) return process.env.FT_CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(delimiter))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (existsSync(join(dir, name))) return join(dir, name);
+  return null;
+}
+
+// Serves the built app on a free port of 127.0.0.1.
+export async function serve() {
+  const server = spawn(process.execPath, [join(root, 'tools/serve.mjs'), dist, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(chunk));
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return { url, stop: () => server.kill() };
+}
+
+// The machine has no network: chromium must not try to reach one.
+export async function launchBrowser() {
+  const args = ['--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run'];
+  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+export const phone = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
+// A page of the app, with every request it makes recorded.
+export async function open(browser, url, { seenNotes = true, context = null } = {}) {
+  const ctx = context ?? await browser.newContext(phone);
+  if (seenNotes && !context)
+    await ctx.addInitScript(() => {
+      if (!localStorage.getItem('flavour-tree/settings.ini'))
+        localStorage.setItem('flavour-tree/settings.ini', '[version]\nnumber=120\n');
+    });
+  const page = await ctx.newPage();
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  await page.goto(url);
+  const loadMs = await page.evaluate(() => window.flavourTree.ready);
+  return { ctx, page, requests, loadMs };
+}
+
+// Waits until the app has run this many logical frames since it started.
+export async function untilFrame(page, n) {
+  await page.waitForFunction((f) => window.flavourTree.frame() >= f, n, { polling: 16 });
+}
+export async function frames(page, n) {
+  const now = await page.evaluate(() => window.flavourTree.frame());
+  await untilFrame(page, now + n);
+}
+
+// A logical point of the app in CSS pixels of the page.
+export const client = (page, x, y) => page.evaluate(([a, b]) => window.flavourTree.toClient(a, b), [x, y]);
+
+export async function tap(page, x, y) {
+  const p = await client(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger moved through logical points, one step a frame, as real touch
+// input: playwright's touchscreen only taps.
+export async function swipe(page, points, { release = true } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = [];
+  for (const [x, y] of points) at.push(await client(page, x, y));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at[0]] });
+  for (const p of at.slice(1)) {
+    await frames(page, 1);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+  }
+  if (release) {
+    await frames(page, 1);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  return cdp;
+}
+
+// What the page shows at a logical point, read from a screenshot.
+export async function pixel(page, x, y) {
+  const shot = decodePng(await page.screenshot());
+  const p = await client(page, x, y);
+  return shot.pixel(p.x * phone.deviceScaleFactor, p.y * phone.deviceScaleFactor);
+}
+
+export function near(got, want, tolerance = 16) {
+  return got.every((v, i) => Math.abs(v - want[i]) <= tolerance);
+}
+
+export const drawList = (page) => page.evaluate(() => window.flavourTree.drawList());
+
+// Past the disclaimer: it opens after a second; Escape once it rests.
+export async function dismissDisclaimer(page) {
+  await untilFrame(page, 60 + 24);
+  await page.keyboard.press('Escape');
+  await frames(page, 25);
+}

@@ -1,0 +1,347 @@
+// The WebAssembly core under Node's WASI, loaded the way the browser host
+// loads it (a reactor: _initialize once, then the calls of web_api.h), its
+// draw list read through the layouts that header gives.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { WASI } from 'node:wasi';
+
+const wasmFile = new URL('../../build/web/dist/flavour_tree.wasm', import.meta.url);
+const skip = existsSync(wasmFile)
+  ? false
+  : 'build/web/dist/flavour_tree.wasm is missing: build it with `make web`';
+// make test builds everything these need: there, a skip is a failure.
+if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
+const module = skip ? null : new WebAssembly.Module(readFileSync(wasmFile));
+
+// Ids from app/assets.h, command types from runtime/draw_list.h.
+const spr = { button: 0, textbox: 3, wheel: 4, count: 7 };
+const font = { button: 0, header: 1, count: 4 };
+const cmd = { sprite: 0, rect: 1, circle: 2, glyphs: 3, surface: 4 };
+const op = { create: 0, copy: 1, destroy: 2 };
+const wheelSize = 1200;
+
+// One instance of the module, driven as the host drives it.
+class Core {
+  constructor() {
+    const wasi = new WASI({ version: 'preview1', returnOnExit: true });
+    const instance = new WebAssembly.Instance(module, wasi.getImportObject());
+    wasi.initialize(instance);
+    this.x = instance.exports;
+    this.frame = 0;  // frames stepped
+  }
+
+  step(n = 1) {
+    for (let i = 0; i < n; ++i, ++this.frame) this.x.ft_step();
+  }
+  stepTo(frame) {
+    this.step(frame - this.frame);
+  }
+
+  get mem() {
+    return new DataView(this.x.memory.buffer);
+  }
+  bytes(ptr, length) {
+    return new Uint8Array(this.x.memory.buffer, ptr, length).slice();
+  }
+  copyIn(bytes) {
+    const ptr = this.x.ft_alloc(bytes.length);
+    new Uint8Array(this.x.memory.buffer).set(bytes, ptr);
+    return ptr;
+  }
+
+  provideSettings(bytes, status) {
+    const ptr = this.copyIn(bytes);
+    this.x.ft_settings_provide(ptr, bytes.length, status);
+    this.x.ft_free(ptr);
+  }
+  // A clear image of the wheel's size but for one opaque white pixel at its
+  // centre, where the sprite's origin must fall.
+  provideWheel(id = spr.wheel, width = wheelSize, height = wheelSize) {
+    const rgba = new Uint8Array(width * height * 4);
+    const centre = ((height / 2) * width + width / 2) * 4;
+    rgba.fill(255, centre, centre + 4);
+    const ptr = this.copyIn(rgba);
+    this.x.ft_sprite_provide(id, width, height, ptr);
+    this.x.ft_free(ptr);
+  }
+
+  // What the core asks the host to store, marking it stored.
+  takeSettings() {
+    if (!this.x.ft_settings_dirty()) return null;
+    const taken = {
+      text: this.bytes(this.x.ft_settings_text(), this.x.ft_settings_length()),
+      aside: this.bytes(this.x.ft_settings_aside_text(), this.x.ft_settings_aside_length()),
+    };
+    this.x.ft_settings_clean();
+    return taken;
+  }
+
+  sprite(id) {
+    const p = this.x.ft_sprite_info(id);
+    if (!p) return null;
+    const m = this.mem;
+    const s = {
+      width: m.getInt32(p, true),
+      height: m.getInt32(p + 4, true),
+      frames: m.getInt32(p + 8, true),
+      xorigin: m.getFloat32(p + 12, true),
+      yorigin: m.getFloat32(p + 16, true),
+      rgba: m.getUint32(p + 20, true),
+    };
+    s.alpha = (x, y) => m.getUint8(s.rgba + (y * s.width + x) * 4 + 3);
+    return s;
+  }
+  font(id) {
+    const p = this.x.ft_font_info(id);
+    if (!p) return null;
+    const m = this.mem;
+    return {
+      width: m.getInt32(p, true),
+      height: m.getInt32(p + 4, true),
+      atlas: m.getUint32(p + 8, true),
+    };
+  }
+
+  // The frame's draw list, copied out of the module's memory.
+  drawList() {
+    const m = this.mem;
+    const d = this.x.ft_draw_list();
+    const u32 = (at) => m.getUint32(d + at, true);
+    const f32 = (at) => m.getFloat32(d + at, true);
+    const cmds = [];
+    for (let i = 0, c = u32(0); i < u32(4); ++i, c += 56)
+      cmds.push({
+        type: m.getUint8(c),
+        resource: m.getInt32(c + 4, true),
+        frame: m.getInt32(c + 8, true),
+        x: m.getFloat32(c + 12, true),
+        y: m.getFloat32(c + 16, true),
+        x2: m.getFloat32(c + 20, true),
+        y2: m.getFloat32(c + 24, true),
+        rgb: [m.getUint8(c + 40), m.getUint8(c + 41), m.getUint8(c + 42)],
+        alpha: m.getFloat32(c + 44, true),
+        first: m.getInt32(c + 48, true),
+        count: m.getInt32(c + 52, true),
+      });
+    const quads = [];
+    for (let i = 0, q = u32(8); i < u32(12); ++i, q += 32)
+      quads.push(Array.from({ length: 8 }, (_, k) => m.getFloat32(q + 4 * k, true)));
+    const ops = [];
+    for (let i = 0, o = u32(16); i < u32(20); ++i, o += 16)
+      ops.push({
+        kind: m.getUint8(o),
+        id: m.getInt32(o + 4, true),
+        width: m.getInt32(o + 8, true),
+        height: m.getInt32(o + 12, true),
+      });
+    const view = { x: f32(24), y: f32(28), w: f32(32), h: f32(36) };
+    const backdrop = [m.getUint8(d + 40), m.getUint8(d + 41), m.getUint8(d + 42)];
+    return { cmds, quads, ops, view, backdrop };
+  }
+}
+
+// A launch as the page makes it: settings, the wheel, then the start.
+function launch(settings = { bytes: new Uint8Array(), status: 1 }) {
+  const core = new Core();
+  core.provideSettings(settings.bytes, settings.status);
+  core.provideWheel();
+  assert.equal(core.x.ft_start(1080, 1920, 1), 0);
+  return core;
+}
+
+const text = (s) => new TextEncoder().encode(s);
+const isBlack = (c) => c.rgb.every((v) => v === 0);
+// Tinted sprite commands of one sprite, leaving out their black shadows.
+const drawn = (list, sprite) =>
+  list.cmds.filter((c) => c.type === cmd.sprite && c.resource === sprite && !isBlack(c));
+const cardX = (list) => drawn(list, spr.textbox)[0].x;
+
+test('a first launch: the root list, the disclaimer at frame 60, a tap on it', { skip }, () => {
+  const core = launch();
+  assert.equal(core.x.ft_logical_width(), 720);
+  assert.equal(core.x.ft_logical_height(), 1280);
+
+  // The wheel is the provided image, with its definition's origin.
+  assert.equal(core.x.ft_sprite_count(), spr.count);
+  const wheel = core.sprite(spr.wheel);
+  assert.deepEqual([wheel.width, wheel.height, wheel.frames], [wheelSize, wheelSize, 1]);
+  assert.deepEqual([wheel.xorigin, wheel.yorigin], [wheelSize / 2, wheelSize / 2]);
+  assert.equal(wheel.alpha(wheelSize / 2, wheelSize / 2), 255);
+  assert.equal(wheel.alpha(0, 0), 0);
+  for (let id = 0; id < spr.count; ++id) {
+    const s = core.sprite(id);
+    assert.ok(s.width > 0 && s.height > 0 && s.frames > 0 && s.rgba > 0, `sprite ${id}`);
+  }
+  assert.equal(core.x.ft_font_count(), font.count);
+  for (let id = 0; id < font.count; ++id) {
+    const f = core.font(id);
+    assert.ok(f.width >= 256 && f.height >= 256 && f.atlas > 0, `font ${id}`);
+  }
+
+  // The release marker is written at once, for the host to store.
+  const marker = text('[version]\nnumber=120\n');
+  assert.deepEqual(core.takeSettings(), { text: marker, aside: new Uint8Array() });
+  assert.equal(core.x.ft_settings_dirty(), 0);
+
+  const frames = {};
+  while (core.frame < 90) {
+    // A tap on the card, at rest since frame 82: down in frame 84, up in 85.
+    if (core.frame === 83) core.x.ft_pointer_down(360, 640);
+    if (core.frame === 84) core.x.ft_pointer_up(360, 640);
+    core.step();
+    if ([30, 59, 60, 85, 90].includes(core.frame)) frames[core.frame] = core.drawList();
+  }
+
+  // The nine categories, one under the other, each bar tinted and labelled.
+  for (const f of [30, 59]) {
+    const list = frames[f];
+    assert.deepEqual(list.view, { x: 0, y: 0, w: 720, h: 1280 });
+    assert.deepEqual(list.ops, []);
+    const bars = drawn(list, spr.button);
+    assert.equal(bars.length, 9, `frame ${f}`);
+    bars.forEach((b, i) => {
+      assert.equal(b.x, bars[0].x);
+      assert.equal(b.y, bars[0].y + 128 * i);
+      const label = list.cmds.find(
+        (c) => c.type === cmd.glyphs && c.resource === font.button && c.y === b.y,
+      );
+      assert.ok(label && label.count > 0, `label of bar ${i}`);
+      assert.ok(label.first + label.count <= list.quads.length);
+    });
+    for (const q of list.quads) {
+      assert.ok(q[0] <= q[2] && q[1] <= q[3]);
+      assert.ok(q.slice(4).every((uv) => uv >= 0 && uv <= 1));
+    }
+  }
+
+  // Frame 60: a copy of the screen as last drawn, dimmed, under the card.
+  const opened = frames[60];
+  assert.equal(opened.ops.length, 2);
+  const [create, copy] = opened.ops;
+  assert.deepEqual(create, { kind: op.create, id: create.id, width: 720, height: 1280 });
+  assert.deepEqual(copy, { kind: op.copy, id: create.id, width: 0, height: 0 });
+  const copied = opened.cmds[0];
+  assert.deepEqual(
+    [copied.type, copied.resource, copied.x, copied.y],
+    [cmd.surface, create.id, 0, 0],
+  );
+  const dim = opened.cmds[1];
+  assert.deepEqual(
+    [dim.type, dim.x, dim.y, dim.x2, dim.y2, dim.rgb, dim.alpha],
+    [cmd.rect, 0, 0, 720, 1280, [0, 0, 0], 0.75],
+  );
+  assert.deepEqual(drawn(opened, spr.button), []);
+  const header = opened.cmds.find((c) => c.type === cmd.glyphs && c.resource === font.header);
+  assert.equal(header.count, 'DISCLAIMER'.length);
+  assert.ok(cardX(opened) > 720);  // still coming in from the right
+
+  // At rest in the middle when tapped; on its way out after.
+  assert.equal(cardX(frames[85]), 360);
+  assert.ok(cardX(frames[90]) > 360);
+});
+
+test('the settings the browser kept', { skip }, () => {
+  const big = 'x'.repeat(70 * 1024);
+  const binary = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]);
+  const fresh = '[version]\nnumber=120\n';
+  // [what the browser kept, its status, the text then stored (null: none), the bytes set aside]
+  const cases = [
+    ["this release's marker", text(fresh), 0, null, ''],
+    ['nothing', new Uint8Array(), 1, fresh, ''],
+    ['an earlier release', text('; kept\n[version]\nnumber=110\n'), 0, `; kept\n${fresh}`, ''],
+    ['binary bytes', binary, 0, fresh, binary],
+    ['a text over the size limit', text(big), 0, fresh, big],
+    ['unreadable, bytes handed over', text('?'), 2, fresh, '?'],
+    ['unreadable, no bytes to keep', new Uint8Array(), 2, null, ''],
+    ['an unknown status', text(fresh), 7, fresh, fresh],
+  ];
+  const asBytes = (v) => (typeof v === 'string' ? text(v) : v);
+  for (const [what, bytes, status, stored, aside] of cases) {
+    const core = launch({ bytes, status });
+    const expected = stored === null ? null : { text: asBytes(stored), aside: asBytes(aside) };
+    assert.deepEqual(core.takeSettings(), expected, what);
+    assert.equal(core.x.ft_settings_aside_length(), 0, what);
+  }
+});
+
+test('bad calls from the host get a clear outcome', { skip }, () => {
+  const core = new Core();
+  // Nothing runs before the start.
+  core.x.ft_step();
+  assert.equal(core.x.ft_advance(1e6), 0);
+  assert.equal(core.x.ft_ended(), 0);
+  assert.equal(core.x.ft_logical_height(), 0);
+  assert.equal(core.x.ft_sprite_count(), 0);
+  assert.equal(core.x.ft_sprite_info(0), 0);
+  assert.deepEqual(core.drawList().cmds, []);
+
+  core.provideSettings(new Uint8Array(), 1);
+  for (const [w, h] of [[0, 1920], [1080, -1], [NaN, 1920], [1080, Infinity]])
+    assert.equal(core.x.ft_start(w, h, 1), -1, `display ${w} x ${h}`);
+  // The wheel is missing until an image for it is provided; unusable ones are refused.
+  assert.equal(core.x.ft_start(1080, 1920, 1), spr.wheel + 1);
+  core.provideWheel(99);
+  core.provideWheel(-1);
+  core.x.ft_sprite_provide(spr.wheel, 0, 10, 0);
+  core.x.ft_sprite_provide(spr.wheel, 1 << 20, 1 << 20, 8);
+  assert.equal(core.x.ft_start(1080, 1920, 1), spr.wheel + 1);
+  core.provideWheel();
+  assert.equal(core.x.ft_start(1080, 1920, NaN), 0);
+  assert.equal(core.x.ft_start(1080, 1920, 1), -2);
+
+  assert.equal(core.x.ft_sprite_info(-1), 0);
+  assert.equal(core.x.ft_sprite_info(spr.count), 0);
+  assert.equal(core.x.ft_font_info(font.count), 0);
+
+  // Elapsed time: unreadable or negative counts as none; a stall runs 4 frames.
+  const clock = [
+    [0, 0], [NaN, 0], [-5e6, 0], [Infinity, 0], [1e12, 4], [16667, 1], [16667, 1], [8000, 0],
+  ];
+  for (const [us, due] of clock) assert.equal(core.x.ft_advance(us), due, `${us} us`);
+
+  // Positions that are not numbers, or far off the screen, are safe.
+  core.x.ft_pointer_down(NaN, NaN);
+  core.step();
+  core.x.ft_pointer_move(1e300, -1e300);
+  core.step();
+  core.x.ft_pointer_up(Infinity, 0);
+  core.x.ft_key(12345);
+  core.step();
+  assert.ok(core.drawList().cmds.length > 0);
+
+  // A lost render target is not drawn; the screen carries on.
+  core.stepTo(61);
+  assert.ok(core.drawList().cmds.some((c) => c.type === cmd.surface));
+  core.x.ft_surfaces_lost();
+  core.step();
+  const list = core.drawList();
+  assert.ok(!list.cmds.some((c) => c.type === cmd.surface));
+  assert.ok(list.cmds.some((c) => c.type === cmd.sprite && c.resource === spr.textbox));
+});
+
+test('input: a drag scrolls, Escape puts the card away, back at the root ends', { skip }, () => {
+  const core = launch();
+  core.stepTo(30);
+  core.x.ft_pointer_down(360, 900);
+  core.step();
+  for (let y = 880; y >= 600; y -= 20) {
+    core.x.ft_pointer_move(360, y);
+    core.step();
+  }
+  assert.ok(core.drawList().view.y > 0, `view top ${core.drawList().view.y}`);
+  core.x.ft_pointer_up(360, 600);
+
+  core.stepTo(83);
+  assert.equal(cardX(core.drawList()), 360);
+  core.x.ft_key(27);
+  core.step(2);
+  assert.ok(cardX(core.drawList()) > 360);
+
+  const other = launch();
+  other.stepTo(30);
+  other.x.ft_key(8);
+  other.step();
+  assert.equal(other.x.ft_ended(), 1);
+  assert.equal(other.x.ft_advance(1e6), 0);
+});
