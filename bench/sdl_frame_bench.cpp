@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/assets.h"
@@ -52,7 +53,10 @@ void frames(sdl::Platform& p, int n) {
   }
 }
 
-void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
+// The app on a 1080 x 1920 display with the given render driver, 30 frames
+// in with the disclaimer put away; none (the benchmark skipped) when the
+// driver cannot open here.
+std::unique_ptr<sdl::Platform> open_app(benchmark::State& state, const char* driver) {
   use_own_settings_folder();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", driver, 1);
@@ -61,10 +65,16 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
   auto p = sdl::Platform::open(assets(), 1, &failure);
   if (!p) {
     state.SkipWithError(failure.message.c_str());
-    return;
+    return nullptr;
   }
   p->game().world().with<notices::disclaimer>([](notices::disclaimer& d) { d.remove(); });
   frames(*p, 30);
+  return p;
+}
+
+void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
+  auto p = open_app(state, driver);
+  if (!p) return;
   push_button(*p, true, 24, 640);
   frames(*p, 1);
   push_button(*p, false, 24, 640);
@@ -82,18 +92,8 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
 }
 // The tree scene at rest over the bubble background, the disclaimer put away.
 void BM_sdl_frame_tree_at_rest(benchmark::State& state, const char* driver) {
-  use_own_settings_folder();
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", driver, 1);
-  setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
-  sdl::OpenFailure failure;
-  auto p = sdl::Platform::open(assets(), 1, &failure);
-  if (!p) {
-    state.SkipWithError(failure.message.c_str());
-    return;
-  }
-  p->game().world().with<notices::disclaimer>([](notices::disclaimer& d) { d.remove(); });
-  frames(*p, 30);
+  auto p = open_app(state, driver);
+  if (!p) return;
   for (auto _ : state) {
     p->pump_events();
     p->run_frame();
