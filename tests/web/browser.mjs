@@ -7,7 +7,7 @@ import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
-const root = new URL('../../', import.meta.url).pathname;
+export const root = new URL('../../', import.meta.url).pathname;
 export const dist = join(root, 'build/web/dist');
 
 // chromium from FT_CHROMIUM, or the first on PATH.
@@ -20,8 +20,8 @@ export function findChromium() {
 }
 
 // Serves the built app on a free port of 127.0.0.1.
-export async function serve() {
-  const server = spawn(process.execPath, [join(root, 'tools/serve.mjs'), dist, '0'], {
+export async function serve(folder = dist) {
+  const server = spawn(process.execPath, [join(root, 'tools/serve.mjs'), folder, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = await new Promise((resolve, reject) => {

@@ -163,7 +163,8 @@ function fail(e) {
 
 start().catch(fail);
 
-// Offline use: once the app runs, its files are kept for next time.
+// Offline use: once the app runs, its files are kept for next time. The
+// browser looks for a new build of the service worker as the app opens.
 ready.then(() => {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });

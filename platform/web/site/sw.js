@@ -1,7 +1,9 @@
 // Keeps the app's files for offline use. They are fetched once, at install,
-// and served from the cache first. A new version here (change `version`)
-// fetches them all again and drops the old copies once it takes over.
-const version = '1';
+// and served from the cache first. The build writes a digest of the app's
+// files as the version: a build that changes any of them is a new service
+// worker, which fetches them all again and drops the old copies once it
+// takes over (on the launch after the one that finds it).
+const version = 'unbuilt';
 const cacheName = `flavour-tree-${version}`;
 const files = [
   './',

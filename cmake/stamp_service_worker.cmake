@@ -1,0 +1,26 @@
+# Writes the service worker with a digest of every other file the app ships
+# as its cache version, so that a build that changes any of them is a new
+# service worker to the browser: it fetches the app afresh and drops the old
+# copies. cmake -DIN=site/sw.js -DOUT=dist/sw.js -P stamp_service_worker.cmake
+# (the folder of OUT holds the app's files).
+get_filename_component(dir "${OUT}" DIRECTORY)
+get_filename_component(self "${OUT}" NAME)
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
+list(REMOVE_ITEM files "${self}")
+list(SORT files)
+set(manifest "")
+foreach(f IN LISTS files)
+  file(SHA256 "${dir}/${f}" h)
+  string(APPEND manifest "${f} ${h}\n")
+endforeach()
+string(SHA256 digest "${manifest}")
+string(SUBSTRING "${digest}" 0 16 version)
+
+file(READ "${IN}" text)
+set(placeholder "const version = 'unbuilt';")
+string(FIND "${text}" "${placeholder}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${IN} has no line \"${placeholder}\" to stamp")
+endif()
+string(REPLACE "${placeholder}" "const version = '${version}';" text "${text}")
+file(WRITE "${OUT}" "${text}")
