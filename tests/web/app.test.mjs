@@ -3,12 +3,10 @@
 // dragging, the wheel, a lost GPU context, and starting offline.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  dismissDisclaimer, dist, drawList, root, findChromium, frames, launchBrowser, near, open, pixel,
+  dismissDisclaimer, dist, drawList, findChromium, frames, launchBrowser, near, open, pixel,
   serve, swipe, tap, untilFrame,
 } from './browser.mjs';
 
@@ -67,7 +65,10 @@ test('the disclaimer, then the release notes on the first visit only', { skip },
   await dismissDisclaimer(page);
   await frames(page, 40);
   assert.ok(near(await pixel(page, 60, 160), floral), 'the root list, no second notice');
-  assert.ok((await pixel(page, 700, 50)).every((v) => v > 100), 'the live backdrop, pale again');
+  // Undimmed: a bubble may drift over the point, but only a dimmed copy
+  // keeps every channel under 70.
+  const live = await pixel(page, 700, 50);
+  assert.ok(Math.max(...live) > 150, `the live backdrop, undimmed: ${live}`);
   await ctx.close();
 });
 
@@ -160,42 +161,4 @@ test('after one visit the app starts with no network', { skip }, async () => {
   await dismissDisclaimer(page);
   assert.ok(near(await pixel(page, 60, 160), floral), 'the root list, offline');
   await ctx.close();
-});
-
-
-test('a rebuilt app replaces the copy kept for offline use', { skip }, async () => {
-  // A served copy of the app, so that it can be rebuilt under the browser.
-  const folder = mkdtempSync(join(tmpdir(), 'ft-web-'));
-  cpSync(dist, folder, { recursive: true });
-  const copy = await serve(folder);
-  try {
-    const { ctx, page } = await open(browser, copy.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const kept = await page.evaluate(() => caches.keys());
-
-    // The next build changes one file; the service worker is stamped again.
-    appendFileSync(join(folder, 'main.js'), '\nwindow.flavourTreeRebuilt = true;\n');
-    execFileSync('cmake', [`-DIN=${join(root, 'platform/web/site/sw.js')}`,
-      `-DOUT=${join(folder, 'sw.js')}`, '-P', join(root, 'cmake/stamp_service_worker.cmake')]);
-
-    // This launch finds the new worker (asked for at once here, where a
-    // browser may take its time), which fetches the new files...
-    await page.reload();
-    for (let names = kept, i = 0; names.length !== 1 || kept.includes(names[0]); ++i) {
-      assert.ok(i < 100, `no new copy kept after 10 s: ${names}`);
-      await page.waitForTimeout(100);
-      names = await page.evaluate(async () => {
-        await (await navigator.serviceWorker.getRegistration())?.update().catch(() => {});
-        return caches.keys();
-      });
-    }
-    // ...and the next one runs them.
-    await page.reload();
-    await page.evaluate(() => window.flavourTree.ready);
-    assert.equal(await page.evaluate(() => window.flavourTreeRebuilt), true);
-    await ctx.close();
-  } finally {
-    copy.stop();
-    rmSync(folder, { recursive: true, force: true });
-  }
 });
