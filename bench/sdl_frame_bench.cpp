@@ -8,20 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "app/assets.h"
 #include "notices/disclaimer.h"
+#include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
 
-const rt::Assets& assets() {
-  static const rt::Assets a = [] {
-    rt::Assets loaded;
-    if (!app::load_assets(loaded)) std::abort();
-    return loaded;
-  }();
-  return a;
-}
+// The app's assets, loaded once for the whole run.
+const rt::Assets& assets() { return headless::shared_assets(); }
 
 // The benchmarks launch the app as if for the first time, with settings in a
 // folder of their own, so the user's own settings are never touched.

@@ -18,6 +18,7 @@
 #include "app/assets.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
+#include "platform/headless/headless.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/canvas.h"
@@ -37,14 +38,8 @@ const rt::Colour paper = rt::DrawList{}.backdrop;  // what every frame starts fr
 // Root buttons rest at y = 160 + 128 i; their bars span x 24..600.
 constexpr double bar_x = 60, label_x = 150, row0 = 160, row1 = 288;
 
-const rt::Assets& assets() {
-  static const rt::Assets a = [] {
-    rt::Assets loaded;
-    if (!app::load_assets(loaded)) std::abort();
-    return loaded;
-  }();
-  return a;
-}
+// The app's assets, loaded once for the whole run.
+const rt::Assets& assets() { return headless::shared_assets(); }
 
 // Within a few steps of want: the bar's art shades its tint by up to 4%.
 testing::AssertionResult near(rt::Colour got, rt::Colour want, int tolerance = 14) {

@@ -3,7 +3,7 @@
 # runs the same from ctest or by hand.
 add_executable(ft_sdl_e2e ${CMAKE_CURRENT_LIST_DIR}/sdl_e2e_test.cpp
                           ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp)
-target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl GTest::gtest GTest::gtest_main)
+target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl ft_headless GTest::gtest GTest::gtest_main)
 gtest_discover_tests(ft_sdl_e2e TEST_PREFIX "sdl." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 # The same drawing through a GPU renderer (Mesa's GL here), which turns
