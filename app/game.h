@@ -7,6 +7,9 @@
 
 namespace app {
 
+// This release's number, the one its release notes are recorded under.
+double release_number();
+
 class Game {
  public:
   // The settings store (null: nothing is kept) must outlive the game.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,19 +22,21 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_icon.h"
 #include "runtime/canvas.h"
 #include "runtime/surfaces.h"
+#include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
 
 namespace {
 
-constexpr rt::Colour floral{218, 13, 104};         // root button 0
-constexpr rt::Colour fruity{218, 29, 35};          // root button 1
-constexpr rt::Colour floral_first{238, 84, 150};   // FLORAL's first child
-constexpr rt::Colour berry{196, 30, 72};           // FRUITY's first child
-constexpr rt::Colour dried_fruit{172, 44, 42};     // FRUITY's second child
-const rt::Colour paper = rt::DrawList{}.backdrop;  // what every frame starts from
+const rt::Colour floral = tree::find_node(113)->colour;        // root button 0
+const rt::Colour fruity = tree::find_node(107)->colour;        // root button 1
+const rt::Colour floral_first = tree::find_node(112)->colour;  // FLORAL's first child
+const rt::Colour berry = tree::find_node(106)->colour;         // FRUITY's first child
+const rt::Colour dried_fruit = tree::find_node(101)->colour;   // FRUITY's second child
+const rt::Colour paper = rt::DrawList{}.backdrop;              // what every frame starts from
 
 // Root buttons rest at y = 160 + 128 i; their bars span x 24..600.
 constexpr double bar_x = 60, label_x = 150, row0 = 160, row1 = 288;
@@ -555,6 +558,28 @@ TEST_F(SdlApp, SurvivesGpuResets) {
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
 }
 
+// The window's icon is the app's own round icon: clear at the corners, the
+// disc's warm brown at the edge.
+TEST(SdlWindow, CarriesTheAppIcon) {
+  SDL_Surface* icon = sdl::load_window_icon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->w, 128);
+  EXPECT_EQ(icon->h, 128);
+  const auto at = [&](int x, int y) {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    const auto* row = static_cast<const Uint8*>(icon->pixels) + y * icon->pitch;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), icon->format, &r, &g, &b, &a);
+    return std::array<int, 4>{r, g, b, a};
+  };
+  EXPECT_EQ(at(1, 1)[3], 0);
+  const auto rim = at(64, 5);  // the outer ring, #7a3b22
+  EXPECT_EQ(rim[3], 255);
+  EXPECT_TRUE(near({static_cast<std::uint8_t>(rim[0]), static_cast<std::uint8_t>(rim[1]),
+                    static_cast<std::uint8_t>(rim[2])},
+                   {0x7a, 0x3b, 0x22}));
+  SDL_FreeSurface(icon);
+}
+
 TEST(SdlWindow, SizesAndPlaces) {
   struct Parse {
     const char* text;
@@ -573,13 +598,46 @@ TEST(SdlWindow, SizesAndPlaces) {
     }
   }
 
-  bool emulated = false;
-  const sdl::Size phone{1080, 2400};
-  EXPECT_EQ(sdl::app_display(1200, 1920, phone, &emulated).w, 1200);
-  EXPECT_FALSE(emulated);
-  EXPECT_EQ(sdl::app_display(1920, 1080, phone, &emulated).h, 2400);
-  EXPECT_TRUE(emulated);
-  EXPECT_EQ(sdl::app_display(1000, 1000, phone, &emulated).w, 1080);
+  // The display the app sees, and what it says about FLAVOUR_TREE_DISPLAY.
+  struct Choice {
+    int desktop_w, desktop_h;
+    const char* setting;
+    double w, h;
+    bool emulated;
+    const char* note;  // "" when nothing is said
+  };
+  for (const Choice& c : {
+           Choice{1920, 1080, nullptr, 1080, 1920, true, ""},
+           Choice{1920, 1080, "", 1080, 1920, true, ""},
+           Choice{1920, 1080, "1080x2400", 1080, 2400, true, ""},
+           Choice{1000, 1000, "1000x1000", 1000, 1000, true, ""},  // square is not landscape
+           Choice{1920, 1080, "320x16384", 320, 16384, true, ""},
+           Choice{1920, 1080, "big", 1080, 1920, true,
+                  "FLAVOUR_TREE_DISPLAY=big is not WIDTHxHEIGHT; emulating 1080x1920"},
+           Choice{1920, 1080, "2400x1080", 1080, 1920, true,
+                  "FLAVOUR_TREE_DISPLAY=2400x1080 is wider than tall, and the app is portrait; "
+                  "emulating 1080x1920"},
+           Choice{1920, 1080, "319x640", 1080, 1920, true,
+                  "FLAVOUR_TREE_DISPLAY=319x640 is narrower than 320 px; emulating 1080x1920"},
+           Choice{1920, 1080, "1080x16385", 1080, 1920, true,
+                  "FLAVOUR_TREE_DISPLAY=1080x16385 is taller than 16384 px; emulating 1080x1920"},
+           Choice{1920, 1080, "99999999999x1", 1080, 1920, true,
+                  "FLAVOUR_TREE_DISPLAY=99999999999x1 is not WIDTHxHEIGHT; emulating 1080x1920"},
+           Choice{1200, 1920, nullptr, 1200, 1920, false, ""},
+           Choice{1200, 1920, "2400x1080", 1200, 1920, false,
+                  "FLAVOUR_TREE_DISPLAY is ignored: this monitor is portrait (1200x1920), and "
+                  "the app takes its shape"},
+       }) {
+    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+    const sdl::DisplayChoice got = sdl::choose_display(c.desktop_w, c.desktop_h, c.setting);
+    EXPECT_EQ(got.display.w, c.w);
+    EXPECT_EQ(got.display.h, c.h);
+    EXPECT_EQ(got.emulated, c.emulated);
+    EXPECT_EQ(got.note, c.note);
+  }
+  // Outside text of any length is quoted cut short.
+  const std::string long_setting(300, '9');
+  EXPECT_LT(sdl::choose_display(1920, 1080, long_setting.c_str()).note.size(), 120u);
 
   struct Fit {
     sdl::Box wanted, usable, want;

@@ -16,3 +16,9 @@ if(NOT FT_SANITIZE)
   set_tests_properties(sdl.opengl.drawing PROPERTIES ENVIRONMENT "SDL_RENDER_DRIVER=opengl"
                                                      TIMEOUT 120)
 endif()
+
+# The programs' command lines, the no-display message, and the desktop install.
+add_test(NAME sdl.command_lines COMMAND ${CMAKE_CURRENT_LIST_DIR}/cli_test.sh
+                                        ${PROJECT_BINARY_DIR})
+add_test(NAME sdl.install COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR})
+set_tests_properties(sdl.command_lines sdl.install PROPERTIES TIMEOUT 120)

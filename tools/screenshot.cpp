@@ -8,7 +8,7 @@
 //   back     the Backspace key, then 50 frames;
 //   X,Y>Y2   a press at X,Y and a drag to X,Y2 at 10 px a frame, still held
 //            when the picture is taken (so it belongs last).
-//   wait:N   N frames.
+//   wait:N   N frames, a whole number up to 3600 (a minute of the app's time).
 // FLAVOUR_TREE_DISPLAY picks the emulated display as in the app. Every run is
 // a first launch with settings of its own, in a temporary folder, so the
 // user's own settings are never read or written.
@@ -16,6 +16,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,10 +39,25 @@ struct Step {
   double to_y = 0;  // where a drag ends
 };
 
+constexpr double max_wait = 3600;
+
+constexpr const char* usage =
+    "usage: ft_screenshot OUT.png [STEP ...]\n"
+    "\n"
+    "Draws a first launch of Flavour Tree without a window and writes the\n"
+    "logical screen to OUT.png. The app settles for 40 frames, then runs the\n"
+    "steps in order (positions in logical px, 720 wide):\n"
+    "  X,Y      tap at X,Y, then 50 frames\n"
+    "  back     the back key, then 50 frames\n"
+    "  X,Y>Y2   press at X,Y and drag to X,Y2, still held for the picture\n"
+    "  wait:N   N frames (0 to 3600)\n"
+    "FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks the emulated phone.\n";
+
+// A number of sane size: positions become whole window pixels.
 bool parse_number(const char*& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
-  if (end == text) return false;
+  if (end == text || !std::isfinite(out) || std::abs(out) > 1e6) return false;
   text = end;
   return true;
 }
@@ -54,7 +70,8 @@ bool parse_step(const char* text, Step& out) {
   if (std::string(text).rfind("wait:", 0) == 0) {
     text += 5;
     out.action = Action::wait;
-    return parse_number(text, out.to_y) && out.to_y >= 0 && *text == '\0';
+    return parse_number(text, out.to_y) && *text == '\0' && out.to_y >= 0 && out.to_y <= max_wait &&
+           out.to_y == std::floor(out.to_y);
   }
   if (!parse_number(text, out.at.x) || *text++ != ',' || !parse_number(text, out.at.y))
     return false;
@@ -140,16 +157,21 @@ void run_step(sdl::Platform& p, const Step& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.png [X,Y | back | X,Y>Y2 | wait:N ...]\n", argv[0]);
+  if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   std::vector<Step> steps;
   for (int i = 2; i < argc; ++i) {
     Step s;
     if (!parse_step(argv[i], s)) {
-      std::fprintf(stderr, "%s: '%s' is not a step: X,Y or back or X,Y>Y2 or wait:N\n", argv[0],
-                   argv[i]);
+      std::fprintf(stderr,
+                   "%s: '%s' is not a step: X,Y or back or X,Y>Y2 or wait:N (N from 0 to %g)\n",
+                   argv[0], argv[i], max_wait);
       return 2;
     }
     steps.push_back(s);

@@ -10,11 +10,44 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "app/assets.h"
+#include "app/game.h"
 #include "platform/sdl/sdl_platform.h"
 
-int main(int, char**) {
+namespace {
+
+constexpr const char* usage =
+    "Usage: flavour_tree [--help | --version]\n"
+    "\n"
+    "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
+    "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
+    "\n"
+    "Tap or click to open; drag to scroll or turn the wheel. Backspace goes up\n"
+    "one level and, on the first list or in the wheel, closes the app.\n"
+    "\n"
+    "On a landscape monitor the app shows a phone-shaped window emulating a\n"
+    "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
+    "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("Flavour Tree, release %g\n", app::release_number());
+      return 0;
+    }
+    std::fprintf(stderr, "flavour_tree: unknown argument '%s'\n\n%s", argv[i], usage);
+    return 2;
+  }
+
   rt::Assets assets;
   const char* missing = nullptr;
   if (!app::load_assets(assets, &missing)) {
@@ -31,8 +64,8 @@ int main(int, char**) {
     if (failure.kind == sdl::OpenError::no_display) {
       std::fprintf(stderr,
                    "flavour_tree: there is no display to open a window on (%s).\n"
-                   "Run it on a virtual display with `xvfb-run -a flavour_tree`, or without a\n"
-                   "window with SDL_VIDEODRIVER=offscreen.\n",
+                   "Start it from a desktop session, or on a virtual display with\n"
+                   "`xvfb-run -a flavour_tree` (apt-get install xvfb).\n",
                    failure.message.c_str());
     } else {
       std::fprintf(stderr, "flavour_tree: cannot open the window: %s\n", failure.message.c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace sdl {
 
@@ -26,11 +27,40 @@ std::optional<Size> parse_size(std::string_view text) {
   return Size{static_cast<double>(*w), static_cast<double>(*h)};
 }
 
-Size app_display(int desktop_w, int desktop_h, Size phone, bool* emulated) {
-  const bool portrait = desktop_h > desktop_w;
-  if (emulated) *emulated = !portrait;
-  if (portrait) return {static_cast<double>(desktop_w), static_cast<double>(desktop_h)};
-  return phone;
+DisplayChoice choose_display(int desktop_w, int desktop_h, const char* setting) {
+  const bool asked = setting && *setting;
+  char buffer[160];
+  if (desktop_h > desktop_w) {
+    DisplayChoice c{{static_cast<double>(desktop_w), static_cast<double>(desktop_h)}, false, {}};
+    if (asked) {
+      std::snprintf(buffer, sizeof buffer,
+                    "%s is ignored: this monitor is portrait (%dx%d), and the app takes its shape",
+                    display_variable, desktop_w, desktop_h);
+      c.note = buffer;
+    }
+    return c;
+  }
+  DisplayChoice c{default_phone, true, {}};
+  if (!asked) return c;
+  const auto size = parse_size(setting);
+  char fault[64] = "";
+  if (!size)
+    std::snprintf(fault, sizeof fault, "is not WIDTHxHEIGHT");
+  else if (size->w > size->h)
+    std::snprintf(fault, sizeof fault, "is wider than tall, and the app is portrait");
+  else if (size->w < min_phone_width)
+    std::snprintf(fault, sizeof fault, "is narrower than %d px", min_phone_width);
+  else if (size->h > max_phone_height)
+    std::snprintf(fault, sizeof fault, "is taller than %d px", max_phone_height);
+  if (!*fault) {
+    c.display = *size;
+    return c;
+  }
+  // The setting is shown cut short: it is outside text of any length.
+  std::snprintf(buffer, sizeof buffer, "%s=%.40s %s; emulating %gx%g", display_variable, setting,
+                fault, default_phone.w, default_phone.h);
+  c.note = buffer;
+  return c;
 }
 
 Box fit_window(Box wanted, Box usable) {

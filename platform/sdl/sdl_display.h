@@ -3,6 +3,7 @@
 // window's box on the real desktop.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sdl {
@@ -16,13 +17,25 @@ struct Box {
 };
 
 inline constexpr Size default_phone{1080, 1920};
+inline constexpr const char* display_variable = "FLAVOUR_TREE_DISPLAY";
+// The phone shapes the app accepts: portrait (or square), of a sane size.
+inline constexpr int min_phone_width = 320;
+inline constexpr int max_phone_height = 16384;
 
 // "WIDTHxHEIGHT" with both whole numbers above 0; nothing when malformed.
 std::optional<Size> parse_size(std::string_view text);
 
-// The display the app sees: the desktop's own size when it is portrait,
-// otherwise the phone it emulates.
-Size app_display(int desktop_w, int desktop_h, Size phone, bool* emulated);
+struct DisplayChoice {
+  Size display;      // what the app sees
+  bool emulated;     // a phone, not this desktop
+  std::string note;  // why the setting was refused or ignored; empty when all is as asked
+};
+
+// The display the app sees on a desktop of this size: the desktop's own size
+// when it is portrait, otherwise the phone that setting (FLAVOUR_TREE_DISPLAY,
+// null when unset) names, or the default phone when it names none the app
+// can show.
+DisplayChoice choose_display(int desktop_w, int desktop_h, const char* setting);
 
 // The box the window gets inside the usable area: the wanted box when it lies
 // within it; otherwise the wanted size, shrunk to fit keeping its shape where

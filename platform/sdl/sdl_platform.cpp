@@ -7,20 +7,27 @@
 #include <string_view>
 
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/window_icon.h"
 
 namespace sdl {
 
 namespace {
 
-constexpr const char* display_variable = "FLAVOUR_TREE_DISPLAY";
-
-Size emulated_phone() {
-  const char* text = std::getenv(display_variable);
-  if (!text || !*text) return default_phone;
-  if (const auto size = parse_size(text)) return *size;
-  std::fprintf(stderr, "%s=%s is not WIDTHxHEIGHT; emulating %gx%g\n", display_variable, text,
-               default_phone.w, default_phone.h);
-  return default_phone;
+// On Linux a window needs an X or Wayland display named in the environment.
+// Checked before SDL starts: its Wayland probe complains on stderr about
+// unrelated settings when there is none.
+bool display_named() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+#endif
+  return true;
 }
 
 // SDL falls back to a window-less driver when it finds no display; only a
@@ -65,6 +72,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (!display_named()) return OpenError::no_display;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return OpenError::no_display;
   sdl_started_ = true;
   if (!display_chosen()) return OpenError::no_display;
@@ -74,10 +82,17 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
       SDL_CreateWindow("Flavour Tree", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 640,
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return OpenError::window;
+  if (SDL_Surface* icon = load_window_icon()) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
-  const Size display = app_display(mode.w, mode.h, emulated_phone(), &emulated_);
+  const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
+  if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
+  const Size display = choice.display;
+  emulated_ = choice.emulated;
   const std::string folder = settings_folder();
   settings_ = std::make_unique<FileSettings>(folder.empty() ? "" : folder + "settings.ini");
   game_.emplace(assets, seed, display.w, display.h, settings_.get());

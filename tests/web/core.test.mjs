@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
-import { WASI } from 'node:wasi';
+import { instantiate } from './wasi.mjs';
 
 const wasmFile = new URL('../../build/web/dist/flavour_tree.wasm', import.meta.url);
 const skip = existsSync(wasmFile)
@@ -24,10 +24,7 @@ const wheelSize = 1200;
 // One instance of the module, driven as the host drives it.
 class Core {
   constructor() {
-    const wasi = new WASI({ version: 'preview1', returnOnExit: true });
-    const instance = new WebAssembly.Instance(module, wasi.getImportObject());
-    wasi.initialize(instance);
-    this.x = instance.exports;
+    this.x = instantiate(module);
     this.frame = 0;  // frames stepped
   }
 

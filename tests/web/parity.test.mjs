@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
-import { WASI } from 'node:wasi';
+import { instantiate } from './wasi.mjs';
 import { decodePng } from './png.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
@@ -32,11 +32,7 @@ const session = [
 
 // The same session on the WebAssembly module, loaded as the browser loads it.
 function runWasm(steps) {
-  const wasi = new WASI({ version: 'preview1', returnOnExit: true });
-  const instance = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(wasmFile)),
-    wasi.getImportObject());
-  wasi.initialize(instance);
-  const x = instance.exports;
+  const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
   const put = (bytes) => {
     const ptr = x.ft_alloc(bytes.length);
     new Uint8Array(x.memory.buffer).set(bytes, ptr);
