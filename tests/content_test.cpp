@@ -244,6 +244,23 @@ TEST(Content, LabelsDefinitionsAndColours) {
   EXPECT_EQ(tree::find_node(8)->label, "BROWN SUGAR");
 }
 
+// Every label and card text stands out from its tint by at least 4.5:1, the
+// ratio readable body text needs. The nine category colours are given, and
+// their labels are the large bold kind, for which 3:1 is the bar.
+TEST(Content, TextIsReadableOnEveryTint) {
+  const auto ratio = [](rt::Colour tint) {
+    return common::contrast_ratio(common::text_colour_over(tint), tint);
+  };
+  EXPECT_NEAR(common::contrast_ratio(rt::c_black, rt::c_white), 21, 1e-9);
+  EXPECT_NEAR(ratio({140, 38, 50}), 2.44, 0.01);  // a dark red, too dark for black text
+  for (const Node& n : tree::nodes) {
+    if (n.id == tree::root_id) continue;
+    const bool category = n.parent == tree::root_id;
+    EXPECT_GE(ratio(n.colour), category ? 3.0 : 4.5)
+        << n.label << " (" << +n.colour.r << ", " << +n.colour.g << ", " << +n.colour.b << ")";
+  }
+}
+
 TEST(Content, CheckIsTreeAnswersForBranchesBelowTheRootOnly) {
   const std::set<int> branch_ids = {8,  13, 16, 20, 21, 26, 29, 32,  37,  40,  47,  58, 59,
                                     67, 71, 76, 83, 84, 89, 98, 101, 106, 107, 111, 113};
