@@ -43,7 +43,7 @@ test:
 	@$(call BUILD,release)
 	@ctest --preset release -j $(JOBS)
 	@$(MAKE) -s web
-	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
 	@FT_WEB_TESTS_REQUIRED=1 node --test tests/web/
 	@tools/check-format.sh
 	@$(MAKE) -s $(FUZZER)
