@@ -12,6 +12,8 @@ namespace app {
 
 namespace {
 
+using namespace common;
+
 struct SpriteDef {
   SpriteId id;
   const char* name;

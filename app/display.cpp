@@ -1,6 +1,6 @@
 #include "app/display.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ void init_display(rt::World& world) {
   const double aspect = world.display_width() / world.display_height();
   const double H = W / aspect;
 
-  Globals& g = globals(world);
+  common::Globals& g = common::globals(world);
   g.W = W;
   g.H = H;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "runtime/world.h"
 
 namespace app {
@@ -23,10 +23,10 @@ class Game {
   void close() { world_.end_now(); }
 
   rt::World& world() { return world_; }
-  Globals& globals() { return globals_; }
+  common::Globals& globals() { return globals_; }
 
  private:
-  Globals globals_;
+  common::Globals globals_;
   rt::World world_;
 };
 

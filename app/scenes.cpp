@@ -2,7 +2,7 @@
 
 #include "ambience/controller_background.h"
 #include "app/display.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "notices/check_latest.h"
 #include "notices/disclaimer.h"
 #include "tree/builders.h"
@@ -25,10 +25,10 @@ void add_scenes(rt::World& world) {
 // the disclaimer, so the disclaimer always opens first.
 void rm_init_startup(rt::World& world) {
   init_display(world);
-  init_history(world);
-  globals(world).height_room = 0;
+  common::init_history(world);
+  common::globals(world).height_room = 0;
   world.create<ambience::controller_background>(0, 0);
-  world.create<notices::disclaimer>(globals(world).W / 2, globals(world).H / 2);
+  world.create<notices::disclaimer>(common::globals(world).W / 2, common::globals(world).H / 2);
   notices::check_latest(world);
   world.goto_next_scene();
 }
@@ -39,13 +39,13 @@ void rm_main_startup(rt::World& world) {
   world.create<tree::controller_camera>(0, 0);
   world.create<tree::history>(0, 0);
   tree::run_builder(world, "tree_0");
-  world.create<wheel::button_toggle_to_classic>(0, globals(world).H / 2);
+  world.create<wheel::button_toggle_to_classic>(0, common::globals(world).H / 2);
 }
 
 // The wheel scene: the wheel and its mode switch button.
 void rm_main_classic_startup(rt::World& world) {
-  world.create<wheel::controller_flavour_wheel_classic>(0, globals(world).H / 2);
-  world.create<wheel::button_toggle_to_new>(0, globals(world).H / 2);
+  world.create<wheel::controller_flavour_wheel_classic>(0, common::globals(world).H / 2);
+  world.create<wheel::button_toggle_to_new>(0, common::globals(world).H / 2);
 }
 
 }  // namespace app

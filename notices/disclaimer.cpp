@@ -10,7 +10,9 @@ const std::string_view disclaimer_body =
     "both at worldcoffeeresearch.org. Definitions, colours and art are our own. Privacy: this app "
     "collects nothing and sends nothing, to us or to anyone; see privacy.html.";
 
-disclaimer::disclaimer()
-    : notice({rt::frames_per_second, "DISCLAIMER", disclaimer_body, {255, 255, 255}}) {}
+// It opens a second after the launch.
+void disclaimer::on_create() {
+  setup(rt::frames_per_second, "DISCLAIMER", disclaimer_body, {255, 255, 255});
+}
 
 }  // namespace notices

@@ -7,7 +7,7 @@ namespace notices {
 
 class disclaimer : public notice {
  public:
-  disclaimer();
+  void on_create() override;
 };
 
 // The disclaimer's paragraph.

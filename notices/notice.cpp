@@ -1,8 +1,8 @@
 #include "notices/notice.h"
 
-#include "app/assets.h"
-#include "app/globals.h"
+#include "common/art.h"
 #include "common/card_text.h"
+#include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "runtime/input.h"
@@ -15,17 +15,17 @@ namespace {
 constexpr double dimming = 0.75;  // black over the frozen screen
 }
 
-void notice::on_create() {
-  sprite_index = app::spr_textbox;
-  v_textbox_state = -1;
+void notice::setup(int delay, std::string_view header, std::string_view body, rt::Colour colour) {
+  sprite_index = common::spr_textbox;
+  v_textbox_state = common::slide_waiting;
   v_sin_angle = 0;
   v_sin_angle_speed = 4;
   hidden = true;
-  set_timer(0, kind_.delay);
+  set_timer(0, delay);
   v_textbox_side = +1;
-  v_textbox_header = kind_.header;
-  v_textbox_body = kind_.body;
-  v_textbox_colour = kind_.colour;
+  v_textbox_header = header;
+  v_textbox_body = body;
+  v_textbox_colour = colour;
   v_surface = -1;
   persistent = true;  // it opens over whichever scene is current by then
   depth = -100;
@@ -41,35 +41,23 @@ void notice::open() {
   v_surface = w.surfaces().create(static_cast<int>(v.w), static_cast<int>(std::ceil(v.h)));
   w.surfaces().copy_last_frame(v_surface);
   w.deactivate_all_but(this);
-  v_textbox_state = 0;
+  v_textbox_state = common::slide_entering;
 }
 
 void notice::on_update() {
   rt::World& w = world();
-  switch (v_textbox_state) {
-    case 0:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 90);
-      if (v_sin_angle == 90) v_textbox_state = 1;
-      break;
-    case 1: {
-      const rt::PointerSample& p = w.pointer();
-      if (p.released && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
-        v_textbox_state = 2;
-      if (w.key_pressed(rt::key_escape)) v_textbox_state = 2;
-      break;
-    }
-    case 2:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
-      if (v_sin_angle == 180) {
-        close();
-        return;
-      }
-      break;
-    default:
-      break;
+  if (v_textbox_state == common::slide_resting) {
+    const rt::PointerSample& p = w.pointer();
+    if (p.released && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
+      v_textbox_state = common::slide_leaving;
+    if (w.key_pressed(rt::key_escape)) v_textbox_state = common::slide_leaving;
+  } else if (common::slide_update(v_textbox_state, v_sin_angle, v_sin_angle_speed) ==
+             common::Slide::gone) {
+    close();
+    return;
   }
-  const double W = app::globals(w).W;
-  x = W / 2 + (W - W * rt::dsin(v_sin_angle)) * v_textbox_side;
+  const double W = common::globals(w).W;
+  x = common::slide_x(W / 2, W, v_sin_angle, v_textbox_side);
   hidden = false;
 }
 
@@ -89,8 +77,9 @@ void notice::on_draw(rt::Canvas& canvas) {
     canvas.rect(0, 0, v.w, v.h, rt::c_black, dimming);
   }
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, sprite_index, {app::font_textbox_header, app::font_textbox_body},
-                         x, y, v_textbox_header, v_textbox_body, v_textbox_colour);
+  common::draw_card_text(canvas, sprite_index,
+                         {common::font_textbox_header, common::font_textbox_body}, x, y,
+                         v_textbox_header, v_textbox_body, v_textbox_colour);
 }
 
 }  // namespace notices

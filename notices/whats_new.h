@@ -6,7 +6,7 @@ namespace notices {
 
 class whats_new : public notice {
  public:
-  whats_new();
+  void on_create() override;
 };
 
 extern const std::string_view whats_new_body;

@@ -30,7 +30,7 @@ Extent breadcrumb_extent(headless::Platform& p) {
   Extent e;
   const rt::DrawList& list = p.draw_list();
   for (const rt::DrawCmd& c : list.cmds) {
-    if (c.type != rt::CmdType::glyphs || c.resource != app::font_history) continue;
+    if (c.type != rt::CmdType::glyphs || c.resource != common::font_history) continue;
     e.drawn = true;
     e.top = 1e9f;
     e.bottom = -1e9f;
@@ -123,7 +123,7 @@ TEST(Breadcrumb, RestsOnTheViewsBottomEdgeAndDipsWhollyOutOfSightAlsoWrapped) {
     const rt::Rect v = p.world().view().view;
     ASSERT_EQ(v.y, 30);
 
-    const rt::Font& font = p.world().assets().fonts[app::font_history];
+    const rt::Font& font = p.world().assets().fonts[common::font_history];
     const double h = rt::text_height(font, bar(p).breadcrumb(), v.w);
     if (trail.size() > 1) {
       EXPECT_GE(rt::text_line_count(font, bar(p).breadcrumb(), v.w), 3);

@@ -282,9 +282,9 @@ TEST(Notices, DrawTheSnapshotDimmedUnderTheCardUntilTheTargetIsLost) {
 
 TEST(Notices, TheTextsFitTheCard) {
   const rt::Assets& a = headless::shared_assets();
-  const rt::Font& body = a.fonts[app::font_textbox_body];
-  const double card_h = a.sprites[app::spr_textbox].height;
-  const double wrap = a.sprites[app::spr_textbox].width * 0.75;
+  const rt::Font& body = a.fonts[common::font_textbox_body];
+  const double card_h = a.sprites[common::spr_textbox].height;
+  const double wrap = a.sprites[common::spr_textbox].width * 0.75;
   for (std::string_view text : {notices::disclaimer_body, notices::whats_new_body}) {
     SCOPED_TRACE(text.substr(0, 20));
     // The body starts eight body sizes below the card's top edge.

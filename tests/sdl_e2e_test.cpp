@@ -460,25 +460,25 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
         {224, 224, paper}}},
       {"sprite",
        [](rt::Canvas& c) {
-         c.sprite(app::spr_button_mask, 0, 360, 400, 1, 1, 0, {0, 0, 255});
+         c.sprite(common::spr_button_mask, 0, 360, 400, 1, 1, 0, {0, 0, 255});
        },
        0,
        {{74, 400, blue}, {70, 400, paper}, {360, 350, blue}, {360, 346, paper}}},
       {"mirrored sprite",
        [](rt::Canvas& c) {
-         c.sprite(app::spr_button_mask, 0, 360, 400, -1, 1, 0, {0, 0, 255});
+         c.sprite(common::spr_button_mask, 0, 360, 400, -1, 1, 0, {0, 0, 255});
        },
        0,
        {{10, 400, blue}, {645, 400, blue}, {652, 400, paper}, {700, 400, paper}}},
       {"sprite turned a quarter counterclockwise",
        [](rt::Canvas& c) {
-         c.sprite(app::spr_button_mask, 0, 360, 640, 1, 1, 90, {0, 0, 255});
+         c.sprite(common::spr_button_mask, 0, 360, 640, 1, 1, 90, {0, 0, 255});
        },
        0,
        {{360, 300, blue}, {360, 900, blue}, {360, 1000, paper}, {420, 640, paper}}},
       {"half-transparent turned sprite, as the wheel's shadow",
        [](rt::Canvas& c) {
-         c.sprite(app::spr_button_mask, 0, 360, 640, 1, 1, 90, rt::c_black, 0.5);
+         c.sprite(common::spr_button_mask, 0, 360, 640, 1, 1, 90, rt::c_black, 0.5);
        },
        0,
        {{360, 300, dim}, {420, 640, paper}}},
@@ -487,7 +487,7 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
          rt::TextStyle s;
          s.halign = rt::HAlign::center;
          s.valign = rt::VAlign::middle;
-         c.text(app::font_button, 300, 300, "I", s, {255, 0, 0});
+         c.text(common::font_button, 300, 300, "I", s, {255, 0, 0});
        },
        0,
        {{300, 300, red}, {330, 300, paper}}},

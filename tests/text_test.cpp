@@ -10,7 +10,7 @@
 
 namespace {
 
-const rt::Font& history_font() { return headless::shared_assets().fonts[app::font_history]; }
+const rt::Font& history_font() { return headless::shared_assets().fonts[common::font_history]; }
 
 std::vector<std::string> lines_of(const rt::Font& f, std::string_view text, double wrap) {
   std::vector<std::string> out;
@@ -79,13 +79,13 @@ TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {
 
 TEST(Text, AlignmentPlacesTheBlockAboutItsAnchor) {
   const rt::Assets& a = headless::shared_assets();
-  const rt::Font& f = a.fonts[app::font_history];
+  const rt::Font& f = a.fonts[common::font_history];
   rt::DrawList list;
   rt::Canvas canvas(a, list);
   rt::TextStyle s;
   s.halign = rt::HAlign::center;
   s.valign = rt::VAlign::bottom;
-  canvas.text(app::font_history, 300, 500, "AB#CD", s, rt::c_black);
+  canvas.text(common::font_history, 300, 500, "AB#CD", s, rt::c_black);
   ASSERT_EQ(list.cmds.size(), 1u);
   const rt::DrawCmd& c = list.cmds[0];
   ASSERT_EQ(c.count, 4);

@@ -51,8 +51,8 @@ TEST(ModeSwitch, TabsRestFlushAgainstTheirEdgesAndDrawAShadowEightPixelsOff) {
     float xscale;
   };
   const Case cases[] = {
-      {"to the wheel", false, app::spr_button_toggle_to_classic, 24, -24, 1},
-      {"to the tree", true, app::spr_button_toggle_to_new, 696, 744, -1},
+      {"to the wheel", false, common::spr_button_toggle_to_classic, 24, -24, 1},
+      {"to the tree", true, common::spr_button_toggle_to_new, 696, 744, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);

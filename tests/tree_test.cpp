@@ -187,8 +187,8 @@ TEST(ListButton, DrawsShadowedBarAndArrowThenALabelByTheContrastRule) {
   for (const Case& c : cases) {
     const std::vector<rt::DrawCmd> cmds = draw_of_lone_button(c.colour, c.target);
     ASSERT_EQ(cmds.size(), 5u);
-    const int sprites[] = {app::spr_button, app::spr_button, app::spr_button_arrow,
-                           app::spr_button_arrow};
+    const int sprites[] = {common::spr_button, common::spr_button, common::spr_button_arrow,
+                           common::spr_button_arrow};
     for (int i = 0; i < 4; ++i) {
       const bool shadow = i % 2 == 0;
       EXPECT_EQ(cmds[i].resource, sprites[i]);
@@ -199,7 +199,7 @@ TEST(ListButton, DrawsShadowedBarAndArrowThenALabelByTheContrastRule) {
       EXPECT_EQ(cmds[i].alpha, shadow ? 0.5f : 1.0f);
     }
     EXPECT_EQ(cmds[4].type, rt::CmdType::glyphs);
-    EXPECT_EQ(cmds[4].resource, app::font_button);
+    EXPECT_EQ(cmds[4].resource, common::font_button);
     EXPECT_EQ(cmds[4].colour, c.text);
   }
 }
@@ -216,7 +216,7 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   EXPECT_EQ(molasses_button->v_button_text, "MOLASSES");
   const auto first_label =
       std::find_if(p.draw_list().cmds.begin(), p.draw_list().cmds.end(), [](const rt::DrawCmd& c) {
-        return c.type == rt::CmdType::glyphs && c.resource == app::font_button;
+        return c.type == rt::CmdType::glyphs && c.resource == common::font_button;
       });
   ASSERT_NE(first_label, p.draw_list().cmds.end());
   EXPECT_EQ(first_label->colour, rt::c_white);  // its label on the dark tint
@@ -230,7 +230,7 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   textbox* card = p.world().first<textbox>();
   ASSERT_TRUE(card);
   EXPECT_EQ(p.world().count<textbox>(), 1);
-  const double Hc = p.world().assets().sprites[app::spr_textbox].height;
+  const double Hc = p.world().assets().sprites[common::spr_textbox].height;
   EXPECT_EQ(card->y, 160 + Hc / 2);
   EXPECT_EQ(card->v_textbox_side, 1);
   EXPECT_EQ(card->v_textbox_header, "MOLASSES");
@@ -250,7 +250,7 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   p.step();
   const auto& cmds = p.draw_list().cmds;
   ASSERT_EQ(cmds.size(), 5u);
-  EXPECT_EQ(cmds[4].resource, app::font_history);
+  EXPECT_EQ(cmds[4].resource, common::font_history);
   EXPECT_EQ(cmds[0].x, 364);
   EXPECT_EQ(cmds[0].colour, rt::c_black);
   EXPECT_EQ(cmds[1].colour, card->v_textbox_colour);
@@ -321,12 +321,12 @@ TEST(CardTextLayout, HeaderAndBodyFollowTheFontSizesAndWrapToThreeQuartersOfTheC
   ASSERT_TRUE(rt::load_font(app::embedded("Inter-Regular.otf"), 10, "body", a.fonts[1]));
   rt::DrawList list;
   rt::Canvas canvas(a, list);
-  const rt::Sprite& card = a.sprites[app::spr_textbox];
+  const rt::Sprite& card = a.sprites[common::spr_textbox];
   const double x = 360, y = 500, T = y - card.height / 2.0;
   const std::string body(
       "A body long enough to wrap over several lines of the card, every line centred on the "
       "card's centre line, running on below the card when it has to.");
-  common::draw_card_text(canvas, app::spr_textbox, {0, 1}, x, y, "HEADER", body, {99, 99, 99});
+  common::draw_card_text(canvas, common::spr_textbox, {0, 1}, x, y, "HEADER", body, {99, 99, 99});
   ASSERT_EQ(list.cmds.size(), 2u);
   const rt::DrawCmd& header = list.cmds[0];
   const rt::DrawCmd& text = list.cmds[1];
@@ -358,15 +358,15 @@ TEST(CardTextLayout, HeaderAndBodyFollowTheFontSizesAndWrapToThreeQuartersOfTheC
 TEST(CardTextLayout, LongestTextsFitTheirBars) {
   // The widest label fits the list button's bar, and the longest definition fits the card.
   const rt::Assets& a = headless::shared_assets();
-  const rt::Sprite& bar = a.sprites[app::spr_button];
-  const rt::Sprite& card = a.sprites[app::spr_textbox];
-  const double body_top = 8 * a.fonts[app::font_textbox_body].size;
+  const rt::Sprite& bar = a.sprites[common::spr_button];
+  const rt::Sprite& card = a.sprites[common::spr_textbox];
+  const double body_top = 8 * a.fonts[common::font_textbox_body].size;
   for (const tree::Node& n : tree::nodes) {
     if (n.id == tree::root_id) continue;
-    EXPECT_LT(a.fonts[app::font_button].line_width(n.label), bar.width - 48) << n.label;
-    EXPECT_LT(a.fonts[app::font_textbox_header].line_width(n.label), card.width - 32) << n.label;
+    EXPECT_LT(a.fonts[common::font_button].line_width(n.label), bar.width - 48) << n.label;
+    EXPECT_LT(a.fonts[common::font_textbox_header].line_width(n.label), card.width - 32) << n.label;
     if (n.kind == tree::NodeKind::leaf) {
-      EXPECT_LT(body_top + rt::text_height(a.fonts[app::font_textbox_body], n.definition,
+      EXPECT_LT(body_top + rt::text_height(a.fonts[common::font_textbox_body], n.definition,
                                            card.width * 0.75),
                 card.height - 24)
           << n.name;

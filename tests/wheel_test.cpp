@@ -112,7 +112,7 @@ TEST(Wheel, SlidesInFromTheLeftAndRestsWithItsCentreOnTheEdge) {
   p.step();
   const auto& cmds = p.draw_list().cmds;
   const auto is_wheel = [](const rt::DrawCmd& c) {
-    return c.type == rt::CmdType::sprite && c.resource == app::spr_flavour_wheel_classic;
+    return c.type == rt::CmdType::sprite && c.resource == common::spr_flavour_wheel_classic;
   };
   const auto first = std::find_if(cmds.begin(), cmds.end(), is_wheel);
   ASSERT_NE(first, cmds.end());
@@ -280,7 +280,7 @@ TEST(Wheel, TheBackKeyEndsTheAppInEveryState) {
 // The wheel image against the content table: every node's segment in its
 // colour where its label does not reach, clear beyond the rim.
 TEST(WheelArt, EveryNodeLiesOnTheWheelInItsColour) {
-  const rt::Sprite& art = headless::shared_assets().sprites[app::spr_flavour_wheel_classic];
+  const rt::Sprite& art = headless::shared_assets().sprites[common::spr_flavour_wheel_classic];
   ASSERT_EQ(art.width, wheel::art_size);
   ASSERT_EQ(art.height, wheel::art_size);
   EXPECT_EQ(art.xorigin, 600);

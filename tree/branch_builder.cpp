@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "tree/builders.h"
 #include "tree/button.h"
 #include "tree/controller_return.h"
@@ -24,7 +24,7 @@ constexpr int slot_count = 20;
 }  // namespace
 
 void build_branch(rt::World& world, const Node& node) {
-  app::Globals& g = app::globals(world);
+  common::Globals& g = common::globals(world);
   int _button_side = +1;
   const double _border_size = 320;
   double _height = _border_size;

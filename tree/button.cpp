@@ -1,15 +1,15 @@
 #include "tree/button.h"
 
-#include "app/assets.h"
-#include "app/globals.h"
+#include "common/art.h"
 #include "common/contrast.h"
+#include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
 #include "tree/controller_camera.h"
-#include "tree/controller_return.h"
 #include "tree/history.h"
+#include "tree/screen_exit.h"
 
 namespace tree {
 
@@ -21,9 +21,9 @@ constexpr double dead_corner = 160;  // bottom-right square of the screen that t
 }  // namespace
 
 void button::on_create() {
-  sprite_index = app::spr_button;
-  mask_index = app::spr_button_mask;
-  v_button_state = 0;
+  sprite_index = common::spr_button;
+  mask_index = common::spr_button_mask;
+  v_button_state = common::slide_entering;
   v_sin_angle = 0;
   v_sin_angle_speed = 4;
   v_button_size = 1;
@@ -34,29 +34,17 @@ void button::on_create() {
 }
 
 void button::on_update() {
-  switch (v_button_state) {
-    case 0:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 90);
-      if (v_sin_angle == 90) v_button_state = 1;
-      break;
-    case 1:
-      take_tap_if_any();
-      break;
-    case 2:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
-      if (v_sin_angle == 180) remove();
-      break;
-    case 3:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 180);
-      if (v_sin_angle == 180) {
-        navigate();
-        return;
-      }
-      break;
-    default:
-      break;
+  if (v_button_state == common::slide_resting)
+    take_tap_if_any();
+  else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
+           common::Slide::gone) {
+    if (v_button_state == button_chosen) {
+      navigate();
+      return;
+    }
+    remove();
   }
-  const double W = app::globals(world()).W;
+  const double W = common::globals(world()).W;
   x = common::slide_x(W / 2 - rest_shift, W, v_sin_angle, v_button_side);
   v_button_size += (v_button_size_min - v_button_size) * v_button_size_lerp;
   hidden = false;
@@ -73,14 +61,8 @@ void button::take_tap_if_any() {
   if (camera_dragged(w) != 0) return;
 
   if (v_button_tree != -1) {
-    w.with<button>([](button& b) {
-      b.v_button_state = 2;
-      b.v_button_side = -b.v_button_side;
-    });
-    v_button_state = 3;
-    // No back key until the next screen has made its own back controller.
-    w.with<controller_return>([](controller_return& r) { r.remove(); });
-    if (history* bar = w.first<history>()) bar->v_button_state = 2;
+    send_screen_out(w, ExitSide::opposite, true);
+    v_button_state = button_chosen;
   }
   v_button_size = v_button_size_max;
 }
@@ -90,19 +72,19 @@ void button::navigate() {
   remove();
   w.view().view.y = 0;
   run_builder(w, v_button_tree);
-  if (auto& history = app::globals(w).history) history->emplace_back(v_button_text);
+  if (auto& history = common::globals(w).history) history->emplace_back(v_button_text);
 }
 
 void button::on_draw(rt::Canvas& canvas) {
   const int f = check_istree(v_button_tree) == 1 ? 0 : 1;
   const double s = v_button_size;
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, s, s, 0, v_button_colour);
-  common::draw_shadowed_sprite(canvas, app::spr_button_arrow, f, x, y, s, s, 0, v_button_colour);
+  common::draw_shadowed_sprite(canvas, common::spr_button_arrow, f, x, y, s, s, 0, v_button_colour);
   rt::TextStyle style;
   style.halign = rt::HAlign::center;
   style.valign = rt::VAlign::middle;
   style.xscale = style.yscale = s;
-  canvas.text(app::font_button, x, y, v_button_text, style,
+  canvas.text(common::font_button, x, y, v_button_text, style,
               common::text_colour_over(v_button_colour));
 }
 

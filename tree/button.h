@@ -8,6 +8,9 @@
 
 namespace tree {
 
+// Leaving because it was tapped: it builds the next screen when it has gone.
+inline constexpr int button_chosen = 3;
+
 class button : public rt::Element {
  public:
   void on_create() override;
@@ -16,7 +19,7 @@ class button : public rt::Element {
 
   int sprite_index = 0;    // the drawn bar
   int mask_index = 0;      // the area that takes taps
-  int v_button_state = 0;  // 0 entering, 1 idle, 2 leaving, 3 chosen
+  int v_button_state = 0;  // a slide state, or button_chosen
   double v_sin_angle = 0;  // slide angle, degrees
   double v_sin_angle_speed = 0;
   double v_button_size = 0;  // draw scale, the press pulse

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "runtime/world.h"
 
 namespace tree {
@@ -25,7 +25,7 @@ void controller_camera::on_create() {
 // the finger moved since the previous frame drew the content under it.
 void controller_camera::on_late_update() {
   rt::World& w = world();
-  app::Globals& g = app::globals(w);
+  common::Globals& g = common::globals(w);
   const rt::PointerSample& p = w.pointer();
   double& V = w.view().view.y;
   const double H = w.view().view.h;

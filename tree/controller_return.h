@@ -11,14 +11,13 @@ class controller_return : public rt::Element {
   void on_create() override;
   void on_update() override;
 
-  int v_button_state = 0;  // 0 waiting, 1 armed, 2 leaving
+  int v_button_state = 0;  // a slide state: entering is waiting, resting is armed
   double v_sin_angle = 0;  // counts the entry and the exit, 0 to 180
   double v_sin_angle_speed = 0;
   // Set by the builder right after creation:
   int v_button_tree = -1;  // the parent screen
 
  private:
-  void send_screen_out();
   void return_to_parent();
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/assets.h"
-#include "app/globals.h"
+#include "common/art.h"
+#include "common/globals.h"
 #include "common/slide.h"
 #include "runtime/font.h"
 #include "runtime/input.h"
@@ -13,7 +13,7 @@
 namespace tree {
 
 void history::on_create() {
-  v_button_state = 0;
+  v_button_state = common::slide_entering;
   v_sin_angle = 0;
   v_sin_angle_speed = 4;
   depth = -1;  // over the lists, which scroll beneath it
@@ -21,23 +21,15 @@ void history::on_create() {
 }
 
 void history::on_update() {
-  switch (v_button_state) {
-    case 0:
-      v_sin_angle = common::slide_step(v_sin_angle, v_sin_angle_speed, 90);
-      if (v_sin_angle == 90) v_button_state = 1;
-      break;
-    case 2:
-      v_sin_angle = std::max(v_sin_angle - v_sin_angle_speed, 0.0);
-      if (v_sin_angle == 0) v_button_state = 0;
-      break;
-    default:
-      break;
-  }
+  // Once sunk it rises again, in time for the next screen.
+  if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed,
+                           common::SlideExit::back) == common::Slide::gone)
+    v_button_state = common::slide_entering;
 }
 
 void history::on_draw(rt::Canvas& canvas) {
   rt::World& w = world();
-  const auto& trail = app::globals(w).history;
+  const auto& trail = common::globals(w).history;
   if (!trail || trail->empty()) return;
   text_.clear();
   for (const std::string& entry : *trail) {
@@ -46,22 +38,22 @@ void history::on_draw(rt::Canvas& canvas) {
   }
 
   const rt::Rect& v = w.view().view;
-  const rt::Font& font = canvas.assets().fonts[app::font_history];
+  const rt::Font& font = canvas.assets().fonts[common::font_history];
   const double h = rt::text_height(font, text_, v.w);
   const double dy = h - h * rt::dsin(v_sin_angle);
   rt::TextStyle style;
   style.wrap_width = v.w;
   // Placed by its top edge: the height is known, so the canvas need not measure it again.
-  canvas.text(app::font_history, v.x, v.y + v.h + dy - h, text_, style, rt::c_black);
+  canvas.text(common::font_history, v.x, v.y + v.h + dy - h, text_, style, rt::c_black);
 }
 
 // Runs before the frame's updates, so it sees the list as the last frame left it.
 void history::on_key(int code) {
   if (code != rt::key_back) return;
-  const auto& trail = app::globals(world()).history;
+  const auto& trail = common::globals(world()).history;
   if (trail && trail->size() <= 1) world().end_app();
 }
 
-void history::on_app_end() { app::destroy_history(world()); }
+void history::on_app_end() { common::destroy_history(world()); }
 
 }  // namespace tree

@@ -17,7 +17,7 @@ class history : public rt::Element {
   void on_key(int code) override;
   void on_app_end() override;
 
-  int v_button_state = 0;  // 0 rising, 1 shown, 2 sinking
+  int v_button_state = 0;  // a slide state: entering rises, leaving sinks
   double v_sin_angle = 0;  // 90: fully shown; 0: just below the bottom edge
   double v_sin_angle_speed = 0;
 

@@ -1,7 +1,7 @@
 // The leaf builder: a leaf's screen is one definition card entering from the
 // right, its top edge level with the centre line of a list's first button.
-#include "app/assets.h"
-#include "app/globals.h"
+#include "common/art.h"
+#include "common/globals.h"
 #include "tree/builders.h"
 #include "tree/controller_return.h"
 #include "tree/textbox.h"
@@ -9,10 +9,10 @@
 namespace tree {
 
 void build_leaf(rt::World& world, const Node& node) {
-  app::Globals& g = app::globals(world);
+  common::Globals& g = common::globals(world);
   const int _textbox_side = +1;
   const double _border_size = 320;
-  const double _textbox_height = world.assets().sprites[app::spr_textbox].height / 2.0;
+  const double _textbox_height = world.assets().sprites[common::spr_textbox].height / 2.0;
 
   const std::string_view v_header = node.label;
   const std::string_view v_body = node.definition;

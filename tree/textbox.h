@@ -15,7 +15,7 @@ class textbox : public rt::Element {
   void on_draw(rt::Canvas& canvas) override;
 
   int sprite_index = 0;
-  int v_textbox_state = 0;  // 0 entering, 1 shown, 2 leaving
+  int v_textbox_state = 0;  // a slide state
   double v_sin_angle = 0;
   double v_sin_angle_speed = 0;
   // Set by the leaf builder right after creation:

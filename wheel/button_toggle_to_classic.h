@@ -7,7 +7,7 @@ namespace wheel {
 
 class button_toggle_to_classic : public toggle_button {
  public:
-  button_toggle_to_classic();
+  void on_create() override;
 };
 
 }  // namespace wheel

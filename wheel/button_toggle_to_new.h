@@ -7,7 +7,7 @@ namespace wheel {
 
 class button_toggle_to_new : public toggle_button {
  public:
-  button_toggle_to_new();
+  void on_create() override;
 
  protected:
   void send_own_scene_out() override;

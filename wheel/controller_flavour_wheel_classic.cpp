@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/assets.h"
-#include "app/globals.h"
+#include "common/art.h"
+#include "common/globals.h"
 #include "common/shadowed_sprite.h"
+#include "common/slide.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
@@ -17,9 +18,9 @@ constexpr double ease = 0.1;  // share of the gap to the target the drawn angle 
 }
 
 void controller_flavour_wheel_classic::on_create() {
-  sprite_index = app::spr_flavour_wheel_classic;
+  sprite_index = common::spr_flavour_wheel_classic;
   const double w = world().assets().sprites[sprite_index].width;
-  const double W = app::globals(world()).W;
+  const double W = common::globals(world()).W;
   v_anglecurrent = 0;
   v_angle = 0;
   v_angle_old = 0;
@@ -34,28 +35,18 @@ void controller_flavour_wheel_classic::on_create() {
   mask_scale = v_scale;
   v_xmove_sin = 0;
   v_xmove_sin_speed = 4;
-  v_state = 0;
+  v_state = common::slide_entering;
   v_xoffset = -(w * v_scale);
 }
 
 void controller_flavour_wheel_classic::on_update() {
-  switch (v_state) {
-    case 0:
-      v_xmove_sin = std::min(v_xmove_sin + v_xmove_sin_speed, 90.0);
-      slide();
-      if (v_xmove_sin == 90) v_state = 1;
-      break;
-    case 1:
-      spin();
-      break;
-    case 2:
-      // Out to the left, where it waits for the scene to change.
-      v_xmove_sin = std::max(v_xmove_sin - v_xmove_sin_speed, 0.0);
-      slide();
-      break;
-    default:
-      break;
+  // It leaves back out to the left, where it waits for the scene to change.
+  if (v_state == common::slide_resting) {
+    spin();
+    return;
   }
+  common::slide_update(v_state, v_xmove_sin, v_xmove_sin_speed, common::SlideExit::back);
+  slide();
 }
 
 void controller_flavour_wheel_classic::slide() { x = v_xoffset * (1 - rt::dsin(v_xmove_sin)); }

@@ -28,7 +28,7 @@ class controller_flavour_wheel_classic : public rt::Element {
   double mask_scale = 0;
   double v_xmove_sin = 0;  // slide angle, 0 to 90
   double v_xmove_sin_speed = 0;
-  int v_state = 0;        // 0 entering, 1 shown, 2 leaving
+  int v_state = 0;        // a slide state; it leaves back the way it came
   double v_xoffset = 0;   // centre x when fully out, left of the screen
   double mask_angle = 0;  // the mask's rotation: the angle drawn last frame
 

@@ -10,33 +10,27 @@ namespace wheel {
 
 class toggle_button : public rt::Element {
  public:
-  void on_create() override;
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
 
   int sprite_index = 0;    // drawn, and also the collision mask
-  int v_button_state = 0;  // 0 entering, 1 idle, 2 leaving
+  int v_button_state = 0;  // a slide state
   double v_xoffset = 0;    // slide travel: the sprite's width, toward its edge
   double v_sin_angle = 0;
   double v_sin_angle_speed = 0;
+  int v_edge = -1;               // -1 rests against the left edge, +1 the right
+  bool v_respects_drag = false;  // a release that ends a drag is no tap
+  std::string_view v_next_scene;
 
  protected:
-  struct Traits {
-    int sprite;
-    int edge;            // -1 rests against the left edge, +1 the right
-    bool respects_drag;  // a release that ends a drag is no tap
-    std::string_view next_scene;
-  };
-  explicit toggle_button(Traits traits) : traits_(traits) {}
+  // The shared creation, run by each switch's own with what makes it itself.
+  void setup(int sprite, int edge, bool respects_drag, std::string_view next_scene);
   // What a tap sends away besides the tree's elements.
   virtual void send_own_scene_out() {}
 
  private:
   bool tapped();
-  void send_screen_out();
   void switch_scene();
-
-  Traits traits_;
 };
 
 }  // namespace wheel

@@ -58,7 +58,7 @@ class Platform {
 
   app::Game& game() { return game_; }
   rt::World& world() { return game_.world(); }
-  app::Globals& globals() { return game_.globals(); }
+  common::Globals& globals() { return game_.globals(); }
   MemorySettings& own_settings() { return own_settings_; }
   const rt::DrawList& draw_list() { return game_.world().draw_list(); }
   std::uint64_t frames_run() const { return frames_; }

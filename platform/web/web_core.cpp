@@ -13,7 +13,7 @@
 
 #include "app/assets.h"
 #include "app/game.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "platform/web/web_api.h"
 #include "platform/web/web_settings.h"
 #include "runtime/draw_list.h"
@@ -271,10 +271,10 @@ FT_EXPORT(ft_surfaces_lost) void ft_surfaces_lost() {
 }
 
 FT_EXPORT(ft_logical_width) double ft_logical_width() {
-  return core.game ? app::globals(core.game->world()).W : 0;
+  return core.game ? common::globals(core.game->world()).W : 0;
 }
 FT_EXPORT(ft_logical_height) double ft_logical_height() {
-  return core.game ? app::globals(core.game->world()).H : 0;
+  return core.game ? common::globals(core.game->world()).H : 0;
 }
 
 FT_EXPORT(ft_draw_list) const void* ft_draw_list() { return &core.view; }

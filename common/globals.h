@@ -7,7 +7,7 @@
 
 #include "runtime/world.h"
 
-namespace app {
+namespace common {
 
 struct Globals {
   // The breadcrumb: the top entry, then one list-button label per level.
@@ -25,4 +25,4 @@ void init_history(rt::World& world);
 // Frees the breadcrumb list, if it exists.
 void destroy_history(rt::World& world);
 
-}  // namespace app
+}  // namespace common

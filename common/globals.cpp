@@ -1,6 +1,6 @@
-#include "app/globals.h"
+#include "common/globals.h"
 
-namespace app {
+namespace common {
 
 Globals& globals(rt::World& world) { return *static_cast<Globals*>(world.user); }
 
@@ -13,4 +13,4 @@ void init_history(rt::World& world) {
 
 void destroy_history(rt::World& world) { globals(world).history.reset(); }
 
-}  // namespace app
+}  // namespace common
