@@ -14,7 +14,7 @@ FUZZ_RUN = mkdir -p build/fuzz/corpus && cp -r tests/fuzz/ini_corpus/. build/fuz
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
-.PHONY: run build test fuzz bench screenshot screenshots web serve install uninstall format clean
+.PHONY: FORCE run build test fuzz bench screenshot screenshots web serve install uninstall format clean
 
 # `make run WEB=1` serves the web app instead (see serve below).
 ifeq ($(WEB),1)
@@ -57,11 +57,12 @@ fuzz:
 	@$(MAKE) -s $(FUZZER)
 	@$(FUZZ_RUN) -max_total_time=120
 
-$(FUZZER): runtime/ini.cpp runtime/ini.h runtime/number_text.cpp runtime/number_text.h \
-  runtime/settings.h tests/fuzz/ini_fuzz.cpp
-	@mkdir -p $(@D)
-	@clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  -Wall -Wextra -Wpedantic -Wshadow -Werror -I. runtime/ini.cpp runtime/number_text.cpp tests/fuzz/ini_fuzz.cpp -o $@
+# The fuzzer is built by its own preset (clang and libFuzzer); the build
+# system knows what it is made of.
+$(FUZZER): FORCE
+	@$(call BUILD,fuzz,--target ini_fuzz)
+
+FORCE:
 
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
