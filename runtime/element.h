@@ -35,10 +35,11 @@ class Element {
 
   static constexpr int timer_count = 4;
   // Fires on_timer(index) in phase 2 of the frames-th frame from now; 0 or
-  // less turns the timer off.
+  // less turns the timer off. An index outside 0 to timer_count - 1 is a
+  // checked error.
   void set_timer(int index, int frames);
   // Frames left, -1 when off; 0 when it ran out while the element was set aside.
-  int timer(int index) const { return timers_[index]; }
+  int timer(int index) const;
 
   // Removes the element at once: no later handler of it runs; its fields stay
   // readable until the frame ends.

@@ -1,19 +1,90 @@
-// Angles in degrees, as the whole app counts them.
+// Angles in degrees, as the whole app counts them. The sine, cosine and
+// direction are the runtime's own, from plain arithmetic and the square root
+// (which IEEE 754 rounds exactly), so the desktop and the browser builds,
+// whose C libraries differ in the last bits, compute the same frames.
 #pragma once
 #include <cmath>
 #include <numbers>
 
 namespace rt {
 
-inline double dsin(double deg) { return std::sin(deg * (std::numbers::pi / 180.0)); }
-inline double dcos(double deg) { return std::cos(deg * (std::numbers::pi / 180.0)); }
+namespace detail {
+
+// sin and cos of x radians for |x| <= pi/4: their Taylor series, cut where
+// the next term is below a millionth of the last bit.
+inline double sin_near_zero(double x) {
+  const double x2 = x * x;
+  double s = -1.0 / 1307674368000;  // -1/15!
+  s = 1.0 / 6227020800 + x2 * s;    // 1/13!
+  s = -1.0 / 39916800 + x2 * s;
+  s = 1.0 / 362880 + x2 * s;
+  s = -1.0 / 5040 + x2 * s;
+  s = 1.0 / 120 + x2 * s;
+  s = -1.0 / 6 + x2 * s;
+  return x + x * x2 * s;
+}
+inline double cos_near_zero(double x) {
+  const double x2 = x * x;
+  double c = 1.0 / 20922789888000;  // 1/16!
+  c = -1.0 / 87178291200 + x2 * c;  // -1/14!
+  c = 1.0 / 479001600 + x2 * c;
+  c = -1.0 / 3628800 + x2 * c;
+  c = 1.0 / 40320 + x2 * c;
+  c = -1.0 / 720 + x2 * c;
+  c = 1.0 / 24 + x2 * c;
+  c = -0.5 + x2 * c;
+  return 1 + x2 * c;
+}
+
+// sin (or cos, with cosine set) of deg degrees. The angle is brought into
+// [0, 360) and then to within 45 degrees of a quarter turn exactly, so whole
+// quarter turns give exact 0 and 1.
+inline double sin_or_cos(double deg, bool cosine) {
+  double r = std::fmod(deg, 360.0);
+  if (r < 0) r += 360;
+  if (r >= 360) r -= 360;
+  int quarter = static_cast<int>(r / 90);
+  if (quarter > 3) quarter = 3;
+  double t = r - 90.0 * quarter;  // [0, 90]
+  if (cosine) quarter += 1;       // cos a = sin(a + 90)
+  // sin(q * 90 + t): q 0 sin t, 1 cos t, 2 -sin t, 3 -cos t.
+  bool use_cos = quarter % 2 == 1;
+  if (t > 45) {
+    t = 90 - t;
+    use_cos = !use_cos;
+  }
+  const double x = t * (std::numbers::pi / 180.0);
+  const double v = use_cos ? cos_near_zero(x) : sin_near_zero(x);
+  return (quarter % 4) >= 2 ? -v : v;
+}
+
+// atan z in degrees for 0 <= z <= 1: the angle is halved twice (tan of half
+// an angle is z / (1 + sqrt(1 + z^2))), below 11.25 degrees its series
+// converges fast.
+inline double atan_unit_degrees(double z) {
+  for (int i = 0; i < 2; ++i) z = z / (1 + std::sqrt(1 + z * z));
+  const double z2 = z * z;
+  double s = 0;
+  for (int k = 31; k >= 3; k -= 2) s = (k % 4 == 1 ? 1.0 : -1.0) / k + z2 * s;
+  return 4 * (z + z * z2 * s) * (180.0 / std::numbers::pi);
+}
+
+}  // namespace detail
+
+inline double dsin(double deg) { return detail::sin_or_cos(deg, false); }
+inline double dcos(double deg) { return detail::sin_or_cos(deg, true); }
 
 // Direction from (x, y) to (px, py) on screen, y growing downward: degrees in
 // [0, 360), 0 pointing right and 90 up. A point at (x, y) itself gives 0.
 inline double point_direction(double x, double y, double px, double py) {
   if (px == x && py == y) return 0;
-  double d = std::atan2(y - py, px - x) * (180.0 / std::numbers::pi);
-  if (d < 0) d += 360;
+  const double dx = px - x, dy = y - py;  // dy grows upward
+  const double ax = std::fabs(dx), ay = std::fabs(dy);
+  // The angle from the +x axis in the first quadrant, then its quadrant.
+  double d =
+      ay <= ax ? detail::atan_unit_degrees(ay / ax) : 90 - detail::atan_unit_degrees(ax / ay);
+  if (dx < 0) d = 180 - d;
+  if (dy < 0) d = 360 - d;
   return d >= 360 ? 0 : d;
 }
 

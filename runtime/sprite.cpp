@@ -1,7 +1,8 @@
 #include "runtime/sprite.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "runtime/math.h"
 
 namespace rt {
 
@@ -51,10 +52,10 @@ bool point_in_mask_precise(const Sprite& s, int frame, double x, double y, doubl
   if (xscale == 0 || yscale == 0) return false;
   // Undo the rotation: on screen (y down) a counterclockwise turn by r maps a
   // local offset (u, v) to (u cos r + v sin r, -u sin r + v cos r).
-  const double r = rotation * std::numbers::pi / 180.0;
+  const double c = dcos(rotation), sn = dsin(rotation);
   const double dx = px - x, dy = py - y;
-  const double u = dx * std::cos(r) - dy * std::sin(r);
-  const double v = dx * std::sin(r) + dy * std::cos(r);
+  const double u = dx * c - dy * sn;
+  const double v = dx * sn + dy * c;
   const double sx = u / xscale + s.xorigin;
   const double sy = v / yscale + s.yorigin;
   return s.alpha_at(frame, static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))) > 0;

@@ -1,13 +1,18 @@
 #include "runtime/world.h"
 
-#include <cassert>
+#include "runtime/check.h"
 
 namespace rt {
 
 void Element::set_timer(int index, int frames) {
-  assert(index >= 0 && index < timer_count);
+  FT_CHECK(index >= 0 && index < timer_count, "set_timer: no such timer");
   timers_[index] = frames > 0 ? frames : -1;  // a count of 0 or less turns it off
   timer_set_frame_[index] = world_ ? world_->frame() : 0;
+}
+
+int Element::timer(int index) const {
+  FT_CHECK(index >= 0 && index < timer_count, "timer: no such timer");
+  return timers_[index];
 }
 
 void Element::remove() { dead_ = true; }
@@ -28,6 +33,7 @@ World::World(const Assets& assets, std::uint64_t seed, double display_w, double 
 World::~World() = default;
 
 int World::add_scene(std::string name, std::function<void()> startup) {
+  FT_CHECK(!busy_, "add_scene during a frame or a scene's start-up");
   Scene s;
   s.name = std::move(name);
   s.startup = std::move(startup);
@@ -36,8 +42,11 @@ int World::add_scene(std::string name, std::function<void()> startup) {
 }
 
 void World::enter_first() {
-  assert(!scenes_.empty());
+  FT_CHECK(!busy_, "enter_first during a frame or a scene's start-up");
+  FT_CHECK(!scenes_.empty(), "enter_first without scenes");
+  busy_ = true;
   enter_scene(0);
+  busy_ = false;
 }
 
 void World::goto_scene(std::string_view name) {
@@ -96,7 +105,9 @@ bool World::key_pressed(int code) const {
 }
 
 void World::step(const FrameInput& input) {
+  FT_CHECK(!busy_, "step during a frame or a scene's start-up");
   if (ended_) return;
+  busy_ = true;
   ++frame_;
   // Render-target work the platform has done is dropped; work asked for
   // between frames stays for the platform to do with this frame.
@@ -162,6 +173,7 @@ void World::step(const FrameInput& input) {
 
   end_frame();
   surface_ops_done_ = draw_list_.surface_ops.size();
+  busy_ = false;
 }
 
 void World::end_frame() {
@@ -178,6 +190,7 @@ void World::end_frame() {
 }
 
 void World::end_now() {
+  FT_CHECK(!busy_, "end_now during a frame: ask with end_app");
   if (ended_) return;
   run_app_end();
 }

@@ -15,6 +15,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
+#include "runtime/check.h"
 #include "runtime/draw_list.h"
 #include "runtime/element.h"
 #include "runtime/input.h"
@@ -63,12 +64,16 @@ class World {
   int add_scene(std::string name, std::function<void()> startup);
   void enter_first();
   std::vector<Scene>& scenes() { return scenes_; }
-  const Scene& scene() const { return scenes_[scene_]; }
+  const Scene& scene() const {
+    FT_ASSERT(scene_ >= 0, "no scene has been entered");
+    return scenes_[scene_];
+  }
   int scene_index() const { return scene_; }
   void goto_scene(std::string_view name);
   void goto_next_scene();
 
-  // Runs one frame with this input.
+  // Runs one frame with this input. Not from inside a frame: the frame calls
+  // (step, enter_first, add_scene, end_now) are checked errors there.
   void step(const FrameInput& input);
 
   // Asks for the app to end when the frame ends (app-end handlers run then).
@@ -150,6 +155,8 @@ class World {
   int scene_ = -1;
   int pending_scene_ = -1;
   bool end_requested_ = false;
+  // Inside a frame or a scene's start-up: the frame calls may not be nested.
+  bool busy_ = false;
   bool ended_ = false;
   std::uint64_t next_serial_ = 1;
   std::uint64_t phase_serial_ = 0;

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "runtime/frame_clock.h"
+#include "runtime/math.h"
 #include "runtime/world.h"
 
 namespace {
@@ -282,6 +286,46 @@ TEST_F(Fixture, LargerDepthsDrawFirstAndHiddenElementsDrawNothing) {
   EXPECT_EQ(draws, (Log{"back:draw", "a:draw"}));
 }
 
+// Misuse of the frame calls and of timers stops the app with a message
+// instead of corrupting it, in every build.
+TEST_F(Fixture, FrameCallsFromInsideAFrameAndMissingTimersAreCheckedErrors) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    std::function<void(Probe&)> misuse;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nested step", [this](Probe&) { world.step({}); }, "step during a frame"},
+      {"enter_first", [this](Probe&) { world.enter_first(); }, "enter_first during a frame"},
+      {"add_scene", [this](Probe&) { world.add_scene("late", [] {}); }, "add_scene during a frame"},
+      {"end_now", [this](Probe&) { world.end_now(); }, "end_now during a frame"},
+      {"timer 4 set", [](Probe& p) { p.set_timer(rt::Element::timer_count, 1); }, "no such timer"},
+      {"timer -1 read", [](Probe& p) { (void)p.timer(-1); }, "no such timer"},
+  };
+  for (const Case& c : cases) {
+    Probe* p = make("p");
+    p->on_update_extra = c.misuse;
+    EXPECT_DEATH(world.step({}), c.message) << c.name;
+    p->remove();
+    world.step({});
+  }
+  // A start-up is inside the lock too.
+  rt::World w{assets, 1, 1080, 1920};
+  w.add_scene("only", [&w] { w.add_scene("nested", [] {}); });
+  EXPECT_DEATH(w.enter_first(), "add_scene during a frame or a scene's start-up");
+}
+
+TEST(Checks, AssertionsAreOnInCheckedBuildsOnly) {
+  const rt::Assets assets;
+  rt::World w{assets, 1, 1080, 1920};
+#if defined(FT_CHECKS) && FT_CHECKS
+  EXPECT_DEATH((void)w.scene(), "no scene has been entered");
+#else
+  GTEST_SKIP() << "an unchecked build (FT_CHECKS off)";
+#endif
+}
+
 TEST(InputQueue, PressAndReleaseInOneFrameSetBoth) {
   rt::InputQueue q;
   q.pointer_down(5, 6);
@@ -340,6 +384,36 @@ TEST(FrameClock, SixtyFramesASecondWhateverTheRefreshRate) {
   rt::FrameClock stalled;
   EXPECT_EQ(stalled.advance(5000000), rt::FrameClock::max_catch_up);
   EXPECT_LE(stalled.until_next_us(), rt::FrameClock::frame_us + 1);
+}
+
+// The runtime's own sine, cosine and direction agree with the C library's to
+// the last bits or so, and quarter turns are exact.
+TEST(Math, OwnTrigonometryMatchesTheLibraryAndQuarterTurnsAreExact) {
+  const double deg = std::numbers::pi / 180;
+  for (double a = -1000; a <= 1000; a += 0.37) {
+    EXPECT_NEAR(rt::dsin(a), std::sin(a * deg), 4e-15) << a;
+    EXPECT_NEAR(rt::dcos(a), std::cos(a * deg), 4e-15) << a;
+  }
+  const struct {
+    double angle, sin, cos;
+  } quarters[] = {{0, 0, 1}, {90, 1, 0}, {180, 0, -1}, {270, -1, 0}, {-90, -1, 0}, {720, 0, 1}};
+  for (const auto& q : quarters) {
+    EXPECT_EQ(rt::dsin(q.angle), q.sin) << q.angle;
+    EXPECT_EQ(rt::dcos(q.angle), q.cos) << q.angle;
+  }
+  // Directions all round, on screen (y down), against atan2.
+  for (double t = 0; t < 360; t += 7.3) {
+    for (double r : {0.001, 1.0, 640.0}) {
+      const double px = 100 + r * std::cos(t * deg), py = 200 - r * std::sin(t * deg);
+      double want = std::atan2(200 - py, px - 100) / deg;
+      if (want < 0) want += 360;
+      EXPECT_NEAR(rt::point_direction(100, 200, px, py), want, 1e-11) << t << " at " << r;
+    }
+  }
+  const struct {
+    double px, py, direction;
+  } axes[] = {{5, 0, 0}, {0, -5, 90}, {-5, 0, 180}, {0, 5, 270}, {0, 0, 0}};
+  for (const auto& a : axes) EXPECT_EQ(rt::point_direction(0, 0, a.px, a.py), a.direction);
 }
 
 TEST(Colour, HsvOnTwoFiftyFiveScalesWrapsNegativeHues) {
