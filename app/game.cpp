@@ -2,18 +2,76 @@
 
 #include "app/scenes.h"
 #include "notices/check_latest.h"
+#include "runtime/check.h"
 
 namespace app {
 
 double release_number() { return notices::release_number; }
 
-Game::Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h,
-           rt::SettingsStore* settings)
-    : world_(assets, seed, display_w, display_h, settings) {
+Launch launch_of(const rt::Session& session, rt::SettingsStore* settings) {
+  return {session.display_w, session.display_h, session.seed, settings};
+}
+
+Game::Game(const rt::Assets& assets, const Launch& launch)
+    : world_(assets, launch.seed, launch.display_w, launch.display_h, launch.settings),
+      launch_(launch) {
   world_.user = &globals_;
   add_scenes(world_);
 }
 
 void Game::start() { world_.enter_first(); }
+
+void Game::input(const rt::InputEvent& event) {
+  if (replaying()) return;
+  queue_.add(event);
+  if (recording_) recording_->events.push_back({world_.frame() + 1, event});
+}
+
+void Game::frame() {
+  if (replay_) {
+    const std::uint64_t next = world_.frame() + 1;
+    const auto& events = replay_->events;
+    for (; replay_next_ < events.size() && events[replay_next_].frame <= next; ++replay_next_)
+      queue_.add(events[replay_next_].event);
+    if (next >= replay_->end) replay_ = nullptr;  // live from the next frame on
+  }
+  world_.step(queue_.take_frame());
+  if (recording_) recording_->end = world_.frame();
+}
+
+const rt::DrawList& Game::draw_list() const { return world_.draw_list(); }
+
+LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
+
+const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
+
+void Game::surfaces_lost() { world_.surfaces().lose_all(); }
+
+bool Game::ended() const { return world_.ended(); }
+
+void Game::close() { world_.end_now(); }
+
+std::uint64_t Game::frames() const { return world_.frame(); }
+
+void Game::record(rt::Session& into) {
+  FT_CHECK(world_.frame() == 0 && world_.scene_index() < 0, "record before start");
+  into = {};
+  into.display_w = launch_.display_w;
+  into.display_h = launch_.display_h;
+  into.seed = launch_.seed;
+  if (launch_.settings) {
+    rt::SettingsBytes stored = launch_.settings->load();
+    if (stored.status == rt::SettingsBytes::Status::ok) into.settings = std::move(stored.bytes);
+  }
+  recording_ = &into;
+}
+
+void Game::replay(const rt::Session& session) {
+  FT_CHECK(world_.frame() == 0, "replay before the first frame");
+  replay_ = session.end > 0 ? &session : nullptr;
+  replay_next_ = 0;
+}
+
+bool Game::replaying() const { return replay_ != nullptr; }
 
 }  // namespace app

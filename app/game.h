@@ -1,8 +1,16 @@
-// The app as the platforms drive it: start, one frame at a time, end.
+// The app as a host drives it: the one door between a host (desktop, browser,
+// headless) and the core. A host makes a Game, starts it, hands it input
+// events, runs one frame at a time and draws each frame's draw list, and
+// says when its render targets were lost or its window was closed.
+// platform/README.md walks through it.
 #pragma once
 #include <cstdint>
 
 #include "common/globals.h"
+#include "runtime/draw_list.h"
+#include "runtime/input.h"
+#include "runtime/session.h"
+#include "runtime/settings.h"
 #include "runtime/world.h"
 
 namespace app {
@@ -10,24 +18,71 @@ namespace app {
 // This release's number, the one its release notes are recorded under.
 double release_number();
 
+// How the app is launched.
+struct Launch {
+  double display_w = 1080, display_h = 1920;  // the display, px
+  std::uint64_t seed = 1;                     // the random generator's
+  rt::SettingsStore* settings = nullptr;      // null: nothing is kept; must outlive the game
+};
+
+// The launch a session records. Its settings text, if any, is for the host to
+// put in a store of its own (a replay must not touch the user's settings).
+Launch launch_of(const rt::Session& session, rt::SettingsStore* settings);
+
+// The logical screen: 720 px wide, as high as the display's shape makes it
+// (not rounded; the drawing surface is ceil(h) rows).
+struct LogicalSize {
+  double w = 0, h = 0;
+};
+
 class Game {
  public:
-  // The settings store (null: nothing is kept) must outlive the game.
-  Game(const rt::Assets& assets, std::uint64_t seed, double display_w, double display_h,
-       rt::SettingsStore* settings = nullptr);
+  // The assets must outlive the game.
+  Game(const rt::Assets& assets, const Launch& launch);
+
   // Runs the start-up scene; the first frame is then the tree scene's.
   void start();
-  void frame(const rt::FrameInput& input) { world_.step(input); }
-  bool ended() const { return world_.ended(); }
+  // An event for the next frame. While a replay runs, the host's events are
+  // dropped: the session's stand in for them.
+  void input(const rt::InputEvent& event);
+  // Runs one logical frame (a sixtieth of a second) with the queued input.
+  void frame();
+  // What the last frame drew, valid until the next frame.
+  const rt::DrawList& draw_list() const;
+  // The logical screen and what the app asks of the display, known from start().
+  LogicalSize logical_size() const;
+  const rt::DisplayRequest& display_request() const;
+  // The platform lost every render target (a GPU reset, a lost WebGL context).
+  void surfaces_lost();
+  // The app asked to end; the host quits after drawing nothing more.
+  bool ended() const;
   // The window was closed: end now, running the app-end handlers.
-  void close() { world_.end_now(); }
+  void close();
+  // Frames run since the start.
+  std::uint64_t frames() const;
 
+  // Recording: from now on every input event is added to the session, with
+  // its frame, and the session's end follows the frames run. Call before
+  // start(); the session takes the launch (display, seed, settings text).
+  void record(rt::Session& into);
+  // Replay: the session's events reach their frames, in place of the host's,
+  // up to its end frame; then the host's input counts again. Call before the
+  // first frame, on a game made from launch_of(session).
+  void replay(const rt::Session& session);
+  bool replaying() const;
+
+  // The core's own state, for the tests and in-process tools; hosts use only
+  // the calls above.
   rt::World& world() { return world_; }
-  common::Globals& globals() { return globals_; }
 
  private:
   common::Globals globals_;
   rt::World world_;
+  rt::InputQueue queue_;
+  Launch launch_;
+  rt::Session* recording_ = nullptr;
+  const rt::Session* replay_ = nullptr;
+  std::size_t replay_next_ = 0;  // the next of the replay's events to queue
 };
 
 }  // namespace app

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/assets.h"
-#include "platform/headless/headless.h"
+#include "tests/fixture.h"
 
 namespace {
 
 // A frame of the tree scene with the root list at rest.
 void BM_frame_rm_main_at_rest(benchmark::State& state) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   for (auto _ : state) p.step();
 }
@@ -19,7 +19,7 @@ BENCHMARK(BM_frame_rm_main_at_rest);
 
 // A frame at rest with a breadcrumb long enough to wrap onto three lines.
 void BM_frame_rm_main_wrapped_breadcrumb(benchmark::State& state) {
-  headless::Platform p;
+  fixture::App p;
   *p.globals().history = {"START",       "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
                           "OVERRIPE",    "GREEN/VEGETATIVE", "NUTTY/COCOA",
                           "PAPERY/MUSTY"};
@@ -30,7 +30,7 @@ BENCHMARK(BM_frame_rm_main_wrapped_breadcrumb);
 
 // A frame while a finger drags the root list up and down.
 void BM_frame_rm_main_dragging(benchmark::State& state) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.press(360, 600);
   p.step();
@@ -45,7 +45,7 @@ BENCHMARK(BM_frame_rm_main_dragging);
 
 // A frame of the wheel scene while the wheel coasts after a flick.
 void BM_frame_rm_main_classic_coasting(benchmark::State& state) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.tap(24, 640);
   p.step(50);
@@ -64,13 +64,13 @@ BENCHMARK(BM_frame_rm_main_classic_coasting);
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {
-  auto p = std::make_unique<headless::Platform>();
+  auto p = std::make_unique<fixture::App>();
   int n = 0;
   for (auto _ : state) {
     p->step();
     if (++n == 20) {
       state.PauseTiming();
-      p = std::make_unique<headless::Platform>();
+      p = std::make_unique<fixture::App>();
       n = 0;
       state.ResumeTiming();
     }
@@ -84,7 +84,7 @@ void BM_startup_to_first_frame(benchmark::State& state) {
   for (auto _ : state) {
     rt::Assets assets;
     if (!app::load_assets(assets)) state.SkipWithError("assets");
-    headless::Platform p(1080, 1920, 1, assets);
+    fixture::App p(1080, 1920, 1, assets);
     p.step();
     benchmark::DoNotOptimize(p.draw_list().cmds.data());
   }

@@ -21,6 +21,29 @@ void InputQueue::pointer_up(double x, double y) {
   held_ = false;
 }
 
+void InputQueue::pointer_cancel() { pointer_up(x_, y_); }
+
+void InputQueue::add(const InputEvent& e) {
+  if (e.kind != InputEvent::key && e.device != 0) return;
+  switch (e.kind) {
+    case InputEvent::down:
+      pointer_down(e.x, e.y);
+      break;
+    case InputEvent::move:
+      pointer_move(e.x, e.y);
+      break;
+    case InputEvent::up:
+      pointer_up(e.x, e.y);
+      break;
+    case InputEvent::cancel:
+      pointer_cancel();
+      break;
+    case InputEvent::key:
+      key_down(e.code);
+      break;
+  }
+}
+
 void InputQueue::key_down(int code) {
   if (code == key_back) pending_.key_back = true;
   if (code == key_escape) pending_.key_escape = true;

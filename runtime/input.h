@@ -7,6 +7,24 @@ namespace rt {
 inline constexpr int key_back = 8;     // Backspace, the phone's back button
 inline constexpr int key_escape = 27;  // Escape
 
+// One input event as a host hands it to the core, in logical screen
+// coordinates. Pointer device 0 is the primary touch or the left mouse
+// button; the app follows that one only.
+struct InputEvent {
+  enum Kind : std::uint8_t {
+    down,    // the pointer went down at (x, y)
+    move,    // it moved to (x, y), held or not
+    up,      // it went up at (x, y)
+    cancel,  // the system took it away (a browser or phone gesture): it is
+             // released where it last was
+    key,     // key code went down
+  };
+  Kind kind = move;
+  int device = 0;
+  double x = 0, y = 0;
+  int code = 0;  // key events: 8 back, 27 Escape
+};
+
 // The raw state of one frame, in logical screen coordinates (0..W, 0..H).
 struct FrameInput {
   bool pressed = false;   // pointer device 0 went down during the frame
@@ -31,7 +49,10 @@ class InputQueue {
   void pointer_down(double x, double y);
   void pointer_move(double x, double y);
   void pointer_up(double x, double y);
+  void pointer_cancel();
   void key_down(int code);
+  // Any event, by its kind; events of devices other than 0 are ignored.
+  void add(const InputEvent& e);
   // The input of the next frame; events are consumed, the held state carries on.
   FrameInput take_frame();
   bool held() const { return held_; }

@@ -129,11 +129,13 @@ class World {
   const Assets& assets() const { return assets_; }
   Surfaces& surfaces() { return surfaces_; }
   DrawList& draw_list() { return draw_list_; }
+  const DrawList& draw_list() const { return draw_list_; }
   std::uint64_t frame() const { return frame_; }
 
   double display_width() const { return display_w_; }
   double display_height() const { return display_h_; }
   DisplayRequest& display_request() { return display_; }
+  const DisplayRequest& display_request() const { return display_; }
 
   // The app's global state, owned by the app shell.
   void* user = nullptr;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "tree/history.h"
 
 namespace {
@@ -27,7 +27,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-long allocations_during(headless::Platform& p, int frames) {
+long allocations_during(fixture::App& p, int frames) {
   allocations = 0;
   counting = true;
   p.step(frames);
@@ -36,7 +36,7 @@ long allocations_during(headless::Platform& p, int frames) {
 }
 
 TEST(Allocations, NonePerFrameAtRest) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);  // the root list has come to rest
   EXPECT_EQ(allocations_during(p, 120), 0);
 
@@ -51,14 +51,14 @@ TEST(Allocations, NonePerFrameAtRest) {
 }
 
 TEST(Allocations, TheCounterSeesTheNewScreensElements) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.tap(150, 160);
   EXPECT_GT(allocations_during(p, 30), 0);  // the builder creates the next screen
 }
 
 TEST(Allocations, NoneWhileAListSlidesOut) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   // A first change of screen grows every buffer to its size.
   p.tap(150, 160);
@@ -68,7 +68,7 @@ TEST(Allocations, NoneWhileAListSlidesOut) {
 }
 
 TEST(Allocations, NoneWhileDraggingAndSpringingBack) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.press(360, 600);
   EXPECT_EQ(allocations_during(p, 1), 0);
@@ -81,7 +81,7 @@ TEST(Allocations, NoneWhileDraggingAndSpringingBack) {
 }
 
 TEST(Allocations, NoneWithAWrappedBreadcrumbAtRestOrDipping) {
-  headless::Platform p;
+  fixture::App p;
   *p.globals().history = {"START",       "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
                           "OVERRIPE",    "GREEN/VEGETATIVE", "NUTTY/COCOA",
                           "PAPERY/MUSTY"};
@@ -92,7 +92,7 @@ TEST(Allocations, NoneWithAWrappedBreadcrumbAtRestOrDipping) {
 }
 
 TEST(Allocations, NoneInTheWheelSceneHeldOrCoasting) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.tap(24, 640);  // to the wheel
   p.step(50);
@@ -106,11 +106,11 @@ TEST(Allocations, NoneInTheWheelSceneHeldOrCoasting) {
 }
 
 TEST(Allocations, NoneWhileANoticeIsOpenOrTheBubblesRespawn) {
-  headless::MemorySettings seen("[version]\nnumber=120\n");
-  headless::Launch launch;
+  rt::MemorySettings seen("[version]\nnumber=120\n");
+  fixture::Launch launch;
   launch.notices = true;
   launch.settings = &seen;
-  headless::Platform p(launch);
+  fixture::App p(launch);
   p.step(61);  // the disclaimer opens: its snapshot is made once, here
   EXPECT_EQ(allocations_during(p, 60), 0);
   p.key(rt::key_escape);

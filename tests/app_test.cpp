@@ -1,7 +1,7 @@
 // Start-up: the logical screen, the scenes and the state the first frame sees.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "tree/button.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(Display, LogicalScreenIs720WideAndAsHighAsTheDisplayDemands) {
       {1170, 2532, 720.0 * 2532 / 1170, 225, (2532 - 720.0 * 2532 / 1170) / 2},
   };
   for (const Case& c : cases) {
-    headless::Platform p(c.w, c.h);
+    fixture::App p(c.w, c.h);
     EXPECT_DOUBLE_EQ(p.globals().W, 720);
     EXPECT_DOUBLE_EQ(p.globals().H, c.H);  // not rounded
     const rt::DisplayRequest& d = p.world().display_request();
@@ -36,11 +36,11 @@ TEST(Display, LogicalScreenIs720WideAndAsHighAsTheDisplayDemands) {
       EXPECT_EQ(s.view0.view.y, 0);
     }
   }
-  EXPECT_NEAR(headless::Platform(1170, 2532).globals().H, 1558.15, 0.01);
+  EXPECT_NEAR(fixture::App(1170, 2532).globals().H, 1558.15, 0.01);
 }
 
 TEST(StartUp, TheFirstFrameIsTheTreeScenes) {
-  headless::Platform p;
+  fixture::App p;
   const auto& scenes = p.world().scenes();
   ASSERT_EQ(scenes.size(), 3u);
   EXPECT_EQ(scenes[0].name, "rm_init");
@@ -56,7 +56,7 @@ TEST(StartUp, TheFirstFrameIsTheTreeScenes) {
 TEST(StartUp, SameSeedSameFrames) {
   // Determinism: two runs of the same script draw the same frames.
   auto run = [] {
-    headless::Platform p(1080, 1920, 1234);
+    fixture::App p(1080, 1920, 1234);
     std::vector<float> xs;
     p.step(10);
     p.tap(150, 416);
@@ -74,7 +74,7 @@ TEST(StartUp, SameSeedSameFrames) {
 namespace {
 
 TEST(HeadlessPlatform, RenderTargetsHoldTheLastFrameUntilDiscarded) {
-  headless::Platform p;
+  fixture::App p;
   p.step(5);
   rt::Surfaces& s = p.world().surfaces();
   const int id = s.create(720, 1280);

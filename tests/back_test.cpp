@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browse.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "tree/controller_return.h"
 #include "tree/history.h"
 #include "tree/textbox.h"
@@ -22,17 +22,17 @@ using browse::open_path;
 using browse::slide;
 using Strings = std::vector<std::string>;
 
-void back(headless::Platform& p) {
+void back(fixture::App& p) {
   p.key(rt::key_back);
   p.step();
 }
 
-tree::controller_return* back_controller(headless::Platform& p) {
+tree::controller_return* back_controller(fixture::App& p) {
   return p.world().first<tree::controller_return>();
 }
 
 TEST(Back, TakenFromTheTwentyFourthUpdateOfAScreen) {
-  headless::Platform p;
+  fixture::App p;
   p.step(slide);
   browse::tap_slot(p, 1);  // FRUITY
   p.step(slide);           // its screen is built in the last of these frames
@@ -63,7 +63,7 @@ TEST(Back, TakenFromTheTwentyFourthUpdateOfAScreen) {
 }
 
 TEST(Back, OnACardReturnsToItsListOneEntryShorter) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1, 0, 0});  // FRUITY, BERRY, BLACKBERRY's card
   tree::textbox* card = p.world().first<tree::textbox>();
   ASSERT_TRUE(card);
@@ -105,7 +105,7 @@ TEST(Back, MorePressesDuringAChangeGoUpOneLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    headless::Platform p;
+    fixture::App p;
     open_path(p, c.path);
     for (int f = 0; f < 3 * slide; ++f) {
       if (c.presses.count(f)) p.key(rt::key_back);
@@ -119,7 +119,7 @@ TEST(Back, MorePressesDuringAChangeGoUpOneLevel) {
 }
 
 TEST(Back, ATapRemovesTheBackControllerAtOnce) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1});
   browse::tap_slot(p, 0);  // BERRY
   EXPECT_EQ(p.world().count<tree::controller_return>(), 0);
@@ -140,7 +140,7 @@ TEST(Back, OnTheRootEndsTheAppAndFreesTheBreadcrumb) {
   const Case cases[] = {{"at rest", -1, 0}, {"while the root list slides out", 1, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {});
     if (c.tap_slot >= 0) {
       browse::tap_slot(p, c.tap_slot);
@@ -153,7 +153,7 @@ TEST(Back, OnTheRootEndsTheAppAndFreesTheBreadcrumb) {
 }
 
 TEST(Back, InTheMiddleOfADragStillGoesUpToTheTopOfTheParent) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1});
   p.press(360, 500);
   p.step();

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "ambience/controller_background.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/math.h"
 
 namespace {
 
 using ambience::controller_background;
 
-controller_background& background(headless::Platform& p) {
+controller_background& background(fixture::App& p) {
   return *p.world().first<controller_background>();
 }
 
 TEST(Background, StartsWithAHundredBubblesSpreadOverTheScreen) {
-  headless::Platform p;
+  fixture::App p;
   controller_background& b = background(p);
   EXPECT_EQ(b.v_bubble_count, 100);
   EXPECT_EQ(b.v_hue_sinspd, 0.025);
@@ -49,7 +49,7 @@ TEST(Background, StartsWithAHundredBubblesSpreadOverTheScreen) {
 }
 
 TEST(Background, ABubblePastTheTopComesBackBelowTheBottomInItsOwnSlot) {
-  headless::Platform p;
+  fixture::App p;
   controller_background& b = background(p);
   b.v_bubblesize[7] = 20;
   b.v_bubblespd[7] = 0.5;
@@ -64,7 +64,7 @@ TEST(Background, ABubblePastTheTopComesBackBelowTheBottomInItsOwnSlot) {
 }
 
 TEST(Background, PhasesWrapWithoutAJump) {
-  headless::Platform p;
+  fixture::App p;
   controller_background& b = background(p);
   b.v_hue_sin = 358.99;
   b.v_bubblesin[0] = 358.9;
@@ -81,7 +81,7 @@ TEST(Background, PhasesWrapWithoutAJump) {
 }
 
 TEST(Background, DrawnFirstAndRelativeToTheView) {
-  headless::Platform p;
+  fixture::App p;
   p.step(30);
   p.press(360, 600);
   p.step();
@@ -109,9 +109,9 @@ TEST(Background, DrawnFirstAndRelativeToTheView) {
 }
 
 TEST(Background, StandsStillUnderANoticeAndCarriesOn) {
-  headless::Launch launch;
+  fixture::Launch launch;
   launch.notices = true;
-  headless::Platform p(launch);
+  fixture::App p(launch);
   p.step(59);
   controller_background& b = background(p);
   const auto ys = b.v_bubbley;

@@ -9,7 +9,7 @@
 
 #include "app/assets.h"
 #include "browse.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/font.h"
 #include "tree/history.h"
 
@@ -18,7 +18,7 @@ namespace {
 using browse::open_path;
 using browse::slide;
 
-tree::history& bar(headless::Platform& p) { return *p.world().first<tree::history>(); }
+tree::history& bar(fixture::App& p) { return *p.world().first<tree::history>(); }
 
 // The vertical extent of the breadcrumb's glyphs in the last frame, in scene
 // coordinates; none when it drew nothing.
@@ -26,7 +26,7 @@ struct Extent {
   bool drawn = false;
   float top = 0, bottom = 0;
 };
-Extent breadcrumb_extent(headless::Platform& p) {
+Extent breadcrumb_extent(fixture::App& p) {
   Extent e;
   const rt::DrawList& list = p.draw_list();
   for (const rt::DrawCmd& c : list.cmds) {
@@ -43,7 +43,7 @@ Extent breadcrumb_extent(headless::Platform& p) {
 }
 
 TEST(Breadcrumb, ShowsThePathDownAndBack) {
-  headless::Platform p;
+  fixture::App p;
   p.step();
   EXPECT_EQ(bar(p).v_sin_angle, 4);  // it rises with the root list
   EXPECT_EQ(bar(p).breadcrumb(), "START ~ ");
@@ -79,7 +79,7 @@ TEST(Breadcrumb, TheTextChangesAtTheBottomOfTheDip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {1});
     if (c.back) {
       p.key(rt::key_back);
@@ -110,7 +110,7 @@ TEST(Breadcrumb, RestsOnTheViewsBottomEdgeAndDipsWhollyOutOfSightAlsoWrapped) {
   };
   for (const std::vector<std::string>& trail : trails) {
     SCOPED_TRACE(trail.size());
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {});
     *p.globals().history = trail;
     // The root list scrolled a little: the bar stays with the view.
@@ -144,7 +144,7 @@ TEST(Breadcrumb, RestsOnTheViewsBottomEdgeAndDipsWhollyOutOfSightAlsoWrapped) {
 TEST(Breadcrumb, WithoutEntriesOrWithoutAListItDrawsNothingAndTheBackKeyEndsNothing) {
   for (const bool freed : {false, true}) {
     SCOPED_TRACE(freed ? "no list" : "an empty list");
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {});
     if (freed)
       p.globals().history.reset();

@@ -5,36 +5,36 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "tree/button.h"
 
 namespace browse {
 
 constexpr int slide = 23;  // updates from 0 to 90 degrees, or from 90 to 180
 
-inline std::vector<tree::button*> buttons(headless::Platform& p) {
+inline std::vector<tree::button*> buttons(fixture::App& p) {
   std::vector<tree::button*> out;
   p.world().with<tree::button>([&](tree::button& b) { out.push_back(&b); });
   return out;
 }
 
-inline std::vector<std::string> labels(headless::Platform& p) {
+inline std::vector<std::string> labels(fixture::App& p) {
   std::vector<std::string> out;
   for (tree::button* b : buttons(p)) out.emplace_back(b->v_button_text);
   return out;
 }
 
-inline std::vector<std::string> history(headless::Platform& p) { return *p.globals().history; }
+inline std::vector<std::string> history(fixture::App& p) { return *p.globals().history; }
 
 // A point on button i of the current list that is on screen and outside the
 // bottom-right corner, with the view at the top.
-inline void tap_slot(headless::Platform& p, int i) {
+inline void tap_slot(fixture::App& p, int i) {
   const double H = p.globals().H;
   p.tap(150, std::min(160.0 + 128 * i, H - 8));
 }
 
 // Follows a path of list slots from the root, letting each screen come to rest.
-inline void open_path(headless::Platform& p, const std::vector<int>& slots) {
+inline void open_path(fixture::App& p, const std::vector<int>& slots) {
   p.step(slide);
   for (int s : slots) {
     tap_slot(p, s);

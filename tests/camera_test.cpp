@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browse.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "tree/controller_camera.h"
 
 namespace {
@@ -15,21 +15,21 @@ using browse::buttons;
 using browse::open_path;
 
 // One frame each: the pointer goes down, moves, or comes up at a screen point.
-void hold(headless::Platform& p, double x, double y) {
+void hold(fixture::App& p, double x, double y) {
   p.press(x, y);
   p.step();
 }
-void move_to(headless::Platform& p, double x, double y) {
+void move_to(fixture::App& p, double x, double y) {
   p.move(x, y);
   p.step();
 }
-void let_go(headless::Platform& p, double x, double y) {
+void let_go(fixture::App& p, double x, double y) {
   p.release(x, y);
   p.step();
 }
 
-double view_top(headless::Platform& p) { return p.world().view().view.y; }
-tree::controller_camera& camera(headless::Platform& p) {
+double view_top(fixture::App& p) { return p.world().view().view.y; }
+tree::controller_camera& camera(fixture::App& p) {
   return *p.world().first<tree::controller_camera>();
 }
 
@@ -48,7 +48,7 @@ TEST(Camera, ViewRangesOfEachKindOfScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    headless::Platform p;  // 1080 x 1920: a 720 x 1280 logical screen
+    fixture::App p;  // 1080 x 1920: a 720 x 1280 logical screen
     open_path(p, c.path);
     ASSERT_EQ(buttons(p).size(), c.buttons);
     EXPECT_EQ(p.globals().height_room, c.room);
@@ -80,7 +80,7 @@ TEST(Camera, ViewRangesOfEachKindOfScreen) {
 }
 
 TEST(Camera, TheViewRestsWhereTheFingerLeftItInsideTheRestRange) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {});
   hold(p, 360, 600);
   move_to(p, 360, 570);  // the root list scrolls 0 to 64
@@ -116,7 +116,7 @@ TEST(Camera, OnlyMoreThanFivePixelsInOneFrameBeforeTheReleaseMakesADrag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gesture);
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {});
     std::vector<tree::button*> bs = buttons(p);
     double x = 150, y = 160;
@@ -138,7 +138,7 @@ TEST(Camera, OnlyMoreThanFivePixelsInOneFrameBeforeTheReleaseMakesADrag) {
 }
 
 TEST(Camera, SpringBackNeverOvershootsAndAPressStopsIt) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1, 0, 0});  // a card
   hold(p, 360, 100);
   move_to(p, 360, 420);
@@ -173,7 +173,7 @@ TEST(Camera, SpringBackNeverOvershootsAndAPressStopsIt) {
 }
 
 TEST(Camera, PullingOnPastTheEndIsADragOnceMoreThanFivePixelsPastWhereTheContentStopped) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1, 0, 0});  // a card: the view goes down to -320
   hold(p, 360, 600);
   double y = 600;

@@ -44,15 +44,41 @@ check 1 "no display to open a window on" "xvfb-run" "!XDG_RUNTIME_DIR" "!offscre
   -- "${no_display[@]}" "$app"
 check 1 "There is no display" "xvfb-run -a make run" -- "${no_display[@]}" "$src/tools/run.sh" check
 
-check 0 "usage: ft_screenshot OUT.png" "wait:N" -- "$shot" --help
+# Sessions for the tools: a short walk, one that ends the app, broken ones.
+session() { printf 'flavour-tree-session 1\n%s\n' "$2" >"$out/$1.session"; }
+session short $'display 1080 1920\n10 down 0 312 288\n11 up 0 312 288\n20 mark opened\nend 20'
+session tall $'display 1170 2532\nend 5'
+session quit $'30 key 8\nend 40'
+session bad $'display 1080 1920\ntap 0 1 1\nend 5'
+session sly $'5 mark ../../escaped\nend 5'
+
+check 0 "usage: ft_screenshot SESSION OUT_DIR" -- "$shot" --help
 check 2 "usage: ft_screenshot" -- "$shot"
-check 2 "usage: ft_screenshot" -- "$shot" --fast
-for step in wait:3601 wait:1e9 wait:-1 wait:2.5 wait:nan 1e30,5 inf,5 5 'x,y'; do
-  check 2 "'$step' is not a step" -- "$shot" "$out/never.png" "$step"
-done
-[[ -e "$out/never.png" ]] && { failed=1; echo "FAILED: a refused step still wrote a picture"; }
-check 0 "$out/waited.png: 720 x 1280" -- "$shot" "$out/waited.png" wait:0
-check 0 "FLAVOUR_TREE_DISPLAY=2400x1080 is wider than tall" "$out/wide.png: 720 x 1280" \
-  -- env FLAVOUR_TREE_DISPLAY=2400x1080 "$shot" "$out/wide.png"
+check 2 "usage: ft_screenshot" -- "$shot" --fast "$out/never"
+check 1 "bad.session: line 3: 'tap' is neither a header" -- "$shot" "$out/bad.session" "$out/never"
+check 1 "sly.session: line 2: 'FRAME mark NAME' takes one name" -- "$shot" "$out/sly.session" "$out/never"
+check 1 "cannot read $out/gone.session" -- "$shot" "$out/gone.session" "$out/never"
+[[ -e "$out/never" || -e "$out/escaped.png" ]] && { failed=1; echo "FAILED: a refused session still wrote"; }
+check 0 "$out/shots/opened.png: 720 x 1280" -- "$shot" "$out/short.session" "$out/shots"
+check 0 "$out/shots/last.png: 720 x 1559" -- "$shot" "$out/tall.session" "$out/shots"
+
+check 0 "usage: ft_replay SESSION" -- "$build/ft_replay" --help
+check 2 "unknown argument '--fast'" -- "$build/ft_replay" "$out/short.session" --fast
+check 1 "line 3: 'tap'" -- "$build/ft_replay" "$out/bad.session"
+check 0 "hash $(cat "$src/tests/sessions/tour.hash") frames 900" \
+  -- "$build/ft_replay" "$src/tests/sessions/tour.session"
+check 0 '{"mark":"opened","frame":20,' "frames 20" -- "$build/ft_replay" "$out/short.session" --dump
+
+# The desktop app replays a session, then is live: this one presses back on
+# the root list, which ends the app. A recording ends when the window is
+# closed (SDL turns the interrupt into that) and replays as a session.
+offscreen=(env SDL_VIDEODRIVER=offscreen)
+check 0 -- "${offscreen[@]}" "$app" --replay "$out/quit.session"
+check 1 "bad.session: line 3" -- "${offscreen[@]}" "$app" --replay "$out/bad.session"
+check 2 "--record and --replay go one at a time" \
+  -- "$app" --record "$out/r.session" --replay "$out/quit.session"
+check 0 -- timeout --preserve-status -s INT 2 "${offscreen[@]}" "$app" --record "$out/rec.session"
+check 0 "hash " -- "$build/ft_replay" "$out/rec.session"
+grep -q '^display 1080 1920$' "$out/rec.session" || { failed=1; echo "FAILED: the recording's display"; }
 
 exit $failed

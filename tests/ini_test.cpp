@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/memory_settings.h"
+#include "runtime/memory_settings.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -214,7 +214,7 @@ TEST(Settings, ReadGivesTheDefaultUnlessATextHoldsTheNumber) {
       {"not a number", marker_text("one hundred"), false, fallback},
   };
   for (const Case& c : cases) {
-    headless::MemorySettings store;
+    rt::MemorySettings store;
     if (c.text) store.save(*c.text);
     store.unreadable = c.unreadable;
     const std::optional<std::string> before = store.text();
@@ -227,7 +227,7 @@ TEST(Settings, WriteKeepsEveryOtherByteOfTheText) {
   const std::string text =
       "; Flavour Tree\r\n[display]\r\nscale = 2\r\n\r\n[version]\r\nnumber = \"110.000000\"\r\n"
       "number=3\r\n# hand note\r\n[sound]\r\nvolume=0.5";
-  headless::MemorySettings store(text);
+  rt::MemorySettings store(text);
   rt::Settings settings(&store);
   settings.write_number("version", "number", 120);
   EXPECT_EQ(store.text(),
@@ -241,7 +241,7 @@ TEST(Settings, WriteKeepsEveryOtherByteOfTheText) {
   settings.write_number("version", "number", 120);
   EXPECT_EQ(store.saves(), 1);
 
-  headless::MemorySettings empty;
+  rt::MemorySettings empty;
   rt::Settings(&empty).write_number("version", "number", 120);
   EXPECT_EQ(empty.text(), "[version]\nnumber=120\n");
 }
@@ -261,7 +261,7 @@ TEST(Settings, WriteSetsUnusableBytesAsideAndSavesAFreshText) {
       {"full to the limit", "[version]\n" + std::string(rt::settings_size_limit - 10, '\n'), false},
   };
   for (const Case& c : cases) {
-    headless::MemorySettings store(c.bytes);
+    rt::MemorySettings store(c.bytes);
     store.unreadable = c.unreadable;
     rt::Settings(&store).write_number("version", "number", 120);
     EXPECT_EQ(store.set_aside_text(), c.bytes) << c.name;
@@ -270,7 +270,7 @@ TEST(Settings, WriteSetsUnusableBytesAsideAndSavesAFreshText) {
 }
 
 TEST(Settings, AStoreThatCannotSaveKeepsItsText) {
-  headless::MemorySettings store(marker_text("110"));
+  rt::MemorySettings store(marker_text("110"));
   store.full = true;
   rt::Settings settings(&store);
   settings.write_number("version", "number", 120);
@@ -296,7 +296,7 @@ TEST(Settings, NumbersAreWrittenAsPlainTextThatReadsBackExactly) {
       {std::numeric_limits<double>::max(), nullptr},
   };
   for (const Case& c : cases) {
-    headless::MemorySettings store;
+    rt::MemorySettings store;
     rt::Settings settings(&store);
     settings.write_number("version", "number", c.value);
     if (c.text) {
@@ -310,7 +310,7 @@ TEST(Settings, NumbersAreWrittenAsPlainTextThatReadsBackExactly) {
   for (double bad :
        {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN()}) {
-    headless::MemorySettings store(marker_text("110"));
+    rt::MemorySettings store(marker_text("110"));
     rt::Settings(&store).write_number("version", "number", bad);
     EXPECT_EQ(store.text(), marker_text("110"));
   }

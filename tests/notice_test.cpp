@@ -10,9 +10,9 @@
 #include "app/assets.h"
 #include "browse.h"
 #include "common/card_text.h"
+#include "fixture.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
-#include "platform/headless/headless.h"
 #include "runtime/font.h"
 #include "tree/button.h"
 #include "wheel/controller_flavour_wheel_classic.h"
@@ -26,18 +26,18 @@ constexpr int second = 60;
 
 // A launch with the notices, on this settings store.
 struct App {
-  explicit App(headless::MemorySettings& store)
+  explicit App(rt::MemorySettings& store)
       : p([&] {
-          headless::Launch l;
+          fixture::Launch l;
           l.notices = true;
           l.settings = &store;
           return l;
         }()) {}
-  headless::Platform p;
+  fixture::App p;
 };
 
-disclaimer* the_disclaimer(headless::Platform& p) { return p.world().first<disclaimer>(); }
-double marker(headless::MemorySettings& store) {
+disclaimer* the_disclaimer(fixture::App& p) { return p.world().first<disclaimer>(); }
+double marker(rt::MemorySettings& store) {
   return rt::Settings(&store).read_number("version", "number", -1);
 }
 
@@ -58,8 +58,8 @@ TEST(ReleaseMarker, DecidesWhetherTheNotesComeAndIsWrittenAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    headless::MemorySettings store;
-    if (c.text) store = headless::MemorySettings(*c.text);
+    rt::MemorySettings store;
+    if (c.text) store = rt::MemorySettings(*c.text);
     App app(store);
     EXPECT_EQ(app.p.world().count<whats_new>(), c.notes ? 1 : 0);
     EXPECT_EQ(app.p.world().count<disclaimer>(), 1);
@@ -86,7 +86,7 @@ TEST(ReleaseMarker, DecidesWhetherTheNotesComeAndIsWrittenAtOnce) {
 
 TEST(ReleaseMarker, ABinaryFileIsSetAsideNotLost) {
   const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-  headless::MemorySettings store(binary);
+  rt::MemorySettings store(binary);
   App app(store);
   EXPECT_EQ(app.p.world().count<whats_new>(), 1);
   EXPECT_EQ(marker(store), 120);
@@ -96,9 +96,9 @@ TEST(ReleaseMarker, ABinaryFileIsSetAsideNotLost) {
 // The disclaimer opens one second after launch; the notes half a second
 // after it has gone; never both at once.
 TEST(Notices, DisclaimerFirstThenTheNotesThirtyFramesAfterItHasGone) {
-  headless::MemorySettings store;
+  rt::MemorySettings store;
   App app(store);
-  headless::Platform& p = app.p;
+  fixture::App& p = app.p;
   disclaimer* d = the_disclaimer(p);
   const whats_new* notes = p.world().first<whats_new>();
   ASSERT_TRUE(notes);
@@ -172,9 +172,9 @@ TEST(Notices, WhatClosesTheCard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    headless::MemorySettings store("[version]\nnumber=120\n");
+    rt::MemorySettings store("[version]\nnumber=120\n");
     App app(store);
-    headless::Platform& p = app.p;
+    fixture::App& p = app.p;
     disclaimer* d = the_disclaimer(p);
     p.step(second - 1 + c.updates_open);
     for (const Step& s : c.steps) {
@@ -202,9 +202,9 @@ TEST(Notices, WhatClosesTheCard) {
 }
 
 TEST(Notices, AChangeOfScreenFrozenMidSlideCompletesAfterwards) {
-  headless::MemorySettings store("[version]\nnumber=120\n");
+  rt::MemorySettings store("[version]\nnumber=120\n");
   App app(store);
-  headless::Platform& p = app.p;
+  fixture::App& p = app.p;
   p.step(second - 14);
   browse::tap_slot(p, 1);  // FRUITY, 11 updates before the disclaimer opens
   tree::button* fruity = browse::buttons(p)[1];
@@ -225,9 +225,9 @@ TEST(Notices, AChangeOfScreenFrozenMidSlideCompletesAfterwards) {
 }
 
 TEST(Notices, OpensOverTheWheelSceneToo) {
-  headless::MemorySettings store("[version]\nnumber=120\n");
+  rt::MemorySettings store("[version]\nnumber=120\n");
   App app(store);
-  headless::Platform& p = app.p;
+  fixture::App& p = app.p;
   p.step(slide);
   p.tap(24, 640);
   p.step(slide);
@@ -245,9 +245,9 @@ TEST(Notices, OpensOverTheWheelSceneToo) {
 // While open: the snapshot of the frame drawn last, dimmed, then the card;
 // without the snapshot only the card.
 TEST(Notices, DrawTheSnapshotDimmedUnderTheCardUntilTheTargetIsLost) {
-  headless::MemorySettings store("[version]\nnumber=120\n");
+  rt::MemorySettings store("[version]\nnumber=120\n");
   App app(store);
-  headless::Platform& p = app.p;
+  fixture::App& p = app.p;
   p.step(second);
   disclaimer* d = the_disclaimer(p);
   ASSERT_GE(d->v_surface, 0);

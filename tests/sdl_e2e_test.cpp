@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "common/globals.h"
+#include "fixture.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/replay.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
 #include "runtime/canvas.h"
+#include "runtime/draw_hash.h"
 #include "runtime/surfaces.h"
 #include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
@@ -102,7 +105,7 @@ class SdlApp : public testing::Test {
   }
 
   // One platform at a time: SDL is quit when one closes.
-  void open() {
+  void open(const sdl::SessionOptions& session = {}) {
     app_.reset();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // SDL's own software renderer on a plain memory window surface needs no
@@ -111,7 +114,8 @@ class SdlApp : public testing::Test {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
     sdl::OpenFailure failure;
-    app_ = sdl::Platform::open(assets(), 1, &failure);
+    hash_ = rt::draw_hash_start;
+    app_ = sdl::Platform::open(assets(), 1, &failure, session);
     ASSERT_NE(app_, nullptr) << failure.message;
   }
 
@@ -119,8 +123,11 @@ class SdlApp : public testing::Test {
     for (int i = 0; i < n; ++i) {
       app_->pump_events();
       app_->run_frame();
+      hash_ = rt::hash_draw_list(hash_, app_->game().draw_list());
     }
   }
+  // Every frame's draw list since the launch, hashed.
+  std::uint64_t hash_ = rt::draw_hash_start;
 
   // One pointer event at a logical point, as the device would send it.
   void push(Device d, bool down, double x, double y) {
@@ -274,13 +281,13 @@ TEST_P(SdlBack, GoesUpAndEndsTheAppOnTheRoot) {
   frames(50);
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
   EXPECT_TRUE(near(pixel(bar_x, row1), fruity));
-  EXPECT_EQ(app_->game().globals().history->size(), 1u);
+  EXPECT_EQ(common::globals(app_->game().world()).history->size(), 1u);
   EXPECT_FALSE(app_->game().ended());
 
   push_key(GetParam());
   frames(1);
   EXPECT_TRUE(app_->game().ended());
-  EXPECT_FALSE(app_->game().globals().history);
+  EXPECT_FALSE(common::globals(app_->game().world()).history);
   app_->run();
 }
 
@@ -311,7 +318,7 @@ TEST_P(SdlDrag, ScrollsTheListAndSpringsBack) {
   frames(120);
   EXPECT_NEAR(app_->game().world().view().view.y, 64, 0.01);  // the root list's end
   EXPECT_TRUE(near(pixel(bar_x, row0 - 64), floral));
-  EXPECT_EQ(app_->game().globals().history->size(), 1u);
+  EXPECT_EQ(common::globals(app_->game().world()).history->size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SdlDrag, testing::Values(Device::mouse, Device::finger),
@@ -366,7 +373,7 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
   frames(23 + 24);
   EXPECT_EQ(app_->game().world().scene().name, "rm_main");
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
-  EXPECT_EQ(*app_->game().globals().history, std::vector<std::string>{"Home"});
+  EXPECT_EQ(*common::globals(app_->game().world()).history, std::vector<std::string>{"Home"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
@@ -402,6 +409,40 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   open();  // the second launch: the disclaimer only
   EXPECT_EQ(app_->game().world().count<notices::whats_new>(), 0);
   EXPECT_EQ(app_->game().world().count<notices::disclaimer>(), 1);
+}
+
+// A session recorded on the desktop from real SDL events replays to the same
+// frames, draw list for draw list, on the headless platform and on the
+// desktop itself, which is live again once the session has run out.
+TEST_F(SdlApp, RecordsSessionsThatReplayToTheSameFrames) {
+  rt::Session recorded;
+  open({nullptr, &recorded});
+  frames(30);
+  tap(Device::mouse, label_x, row1);  // FRUITY
+  frames(50);
+  push(Device::finger, true, label_x, 900);
+  frames(1);
+  push_motion(Device::finger, label_x, 700);
+  frames(1);
+  push(Device::finger, false, label_x, 700);
+  push_key(SDLK_ESCAPE);  // the disclaimer, now open
+  frames(40);
+  const std::uint64_t live = hash_;
+  ASSERT_EQ(recorded.end, 124u);
+  // Down, up, down, move, up, key: a key's release is no event of the app's.
+  EXPECT_EQ(recorded.events.size(), 6u);
+  EXPECT_EQ(recorded.settings, "[version]\nnumber=120\n");
+
+  headless::Replay headless_run(recorded);
+  headless_run.run();
+  EXPECT_EQ(rt::hash_text(headless_run.hash()), rt::hash_text(live));
+
+  open({&recorded, nullptr});
+  push_key(SDLK_BACKSPACE);  // dropped: the session's input stands in for the host's
+  frames(static_cast<int>(recorded.end));
+  EXPECT_EQ(rt::hash_text(hash_), rt::hash_text(live));
+  EXPECT_FALSE(app_->game().replaying());
+  EXPECT_FALSE(app_->game().ended());
 }
 
 TEST_F(SdlApp, ClosingTheWindowEndsTheApp) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/assets.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/canvas.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/assets.h"
 #include "browse.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/math.h"
 #include "tree/controller_camera.h"
 #include "tree/controller_return.h"
@@ -32,10 +32,10 @@ using wheel::controller_flavour_wheel_classic;
 
 constexpr double mid = 640;  // half the height of a 720 x 1280 screen
 
-bool in_wheel_scene(headless::Platform& p) { return p.world().scene().name == "rm_main_classic"; }
+bool in_wheel_scene(fixture::App& p) { return p.world().scene().name == "rm_main_classic"; }
 
 // The tab's two draw commands: shadow, then the tab.
-std::vector<rt::DrawCmd> tab_draws(headless::Platform& p, int sprite) {
+std::vector<rt::DrawCmd> tab_draws(fixture::App& p, int sprite) {
   std::vector<rt::DrawCmd> out;
   for (const rt::DrawCmd& c : p.draw_list().cmds)
     if (c.type == rt::CmdType::sprite && c.resource == sprite) out.push_back(c);
@@ -56,7 +56,7 @@ TEST(ModeSwitch, TabsRestFlushAgainstTheirEdgesAndDrawAShadowEightPixelsOff) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
-    headless::Platform p;
+    fixture::App p;
     if (c.wheel_scene) {
       p.step(slide);
       p.tap(24, mid);
@@ -98,7 +98,7 @@ TEST(ModeSwitch, WhichReleasesSwitch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.release);
-    headless::Platform p;
+    fixture::App p;
     p.step(c.updates_before);
     const double x = std::string(c.release).find("right of") != std::string::npos ? 49 : 24;
     for (std::size_t i = 0; i < c.path.size(); ++i) {
@@ -119,7 +119,7 @@ TEST(ModeSwitch, WhichReleasesSwitch) {
 }
 
 TEST(ModeSwitch, ASwitchSendsTheTreeAwayAndBuildsNothingOfIt) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {});
   browse::tap_slot(p, 1);  // FRUITY: every root button leaves, FRUITY chosen
   p.step(10);
@@ -142,7 +142,7 @@ TEST(ModeSwitch, ASwitchSendsTheTreeAwayAndBuildsNothingOfIt) {
   EXPECT_EQ(p.world().count<button_toggle_to_new>(), 1);
 
   // A button still entering turns round where it stands and leaves to the right.
-  headless::Platform q;
+  fixture::App q;
   open_path(q, {});
   browse::tap_slot(q, 1);
   q.step(slide + 9);  // FRUITY's list has entered for 9 updates
@@ -156,7 +156,7 @@ TEST(ModeSwitch, ASwitchSendsTheTreeAwayAndBuildsNothingOfIt) {
 }
 
 TEST(ModeSwitch, CardsLeaveToTheRightAndTheTreeReopensAtItsRootWithHome) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {1, 0, 0});  // a card, three levels down
   tree::textbox* card = p.world().first<tree::textbox>();
   p.tap(24, mid);
@@ -197,7 +197,7 @@ TEST(ModeSwitch, TheSwitchComesBeforeABackKeyChange) {
                         {"the tab during a back-key change", 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.order);
-    headless::Platform p;
+    fixture::App p;
     open_path(p, {1, 0});  // BERRY, below FRUITY
     std::vector<tree::button*> berry = buttons(p);
     if (c.back_before_tap > 0) {
@@ -223,7 +223,7 @@ TEST(ModeSwitch, TheSwitchComesBeforeABackKeyChange) {
 }
 
 TEST(ModeSwitch, OnAScrolledListTheTabIsTappedWhereItIsDrawn) {
-  headless::Platform p;
+  fixture::App p;
   open_path(p, {4, 0});  // the ten-button list scrolls 0 to 192
   p.press(360, 900);
   p.step();

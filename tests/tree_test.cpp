@@ -11,7 +11,7 @@
 #include "app/embedded.h"
 #include "browse.h"
 #include "common/card_text.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/math.h"
 #include "tree/builders.h"
 #include "tree/button.h"
@@ -31,7 +31,7 @@ using browse::slide;
 using browse::tap_slot;
 
 TEST(RootScreen, NineButtonsFromAlternatingSidesEnterIn23Updates) {
-  headless::Platform p;
+  fixture::App p;
   std::vector<button*> bs = buttons(p);
   ASSERT_EQ(bs.size(), 9u);
   EXPECT_EQ(labels(p),
@@ -61,7 +61,7 @@ TEST(RootScreen, NineButtonsFromAlternatingSidesEnterIn23Updates) {
 }
 
 TEST(ListButton, TapSendsEveryButtonOutAndNavigatesIn23rdUpdateAfter) {
-  headless::Platform p;
+  fixture::App p;
   p.step(slide);
   std::vector<button*> old = buttons(p);
   p.world().view().view.y = 40;  // wherever the view stood, the next screen starts at the top
@@ -109,7 +109,7 @@ TEST(ListButton, ReleasesThatAreNoTap) {
       {"right of the tap area", slide, 697, 160},
   };
   for (const Case& c : cases) {
-    headless::Platform p(1080, 2016);
+    fixture::App p(1080, 2016);
     p.step(c.frames_before);
     p.press(c.x, c.y);
     p.release(c.x, c.y);
@@ -124,7 +124,7 @@ TEST(ListButton, ReleasesThatAreNoTap) {
 TEST(ListButton, DeadCornerBoundsAreStrict) {
   const struct { double x, y; } edges[] = {{560, 1185}, {561, 1184}};
   for (auto e : edges) {
-    headless::Platform p(1080, 2016);
+    fixture::App p(1080, 2016);
     ASSERT_DOUBLE_EQ(p.globals().H, 1344);
     p.step(slide);
     p.tap(e.x, e.y);
@@ -133,7 +133,7 @@ TEST(ListButton, DeadCornerBoundsAreStrict) {
 }
 
 TEST(ListButton, PressPulseAndAButtonWithoutTarget) {
-  headless::Platform p;
+  fixture::App p;
   p.step(slide);
   // A placeholder button: it only pulses.
   button* none = p.world().create<button>(360, 160 + 128 * 9);
@@ -159,7 +159,7 @@ TEST(ListButton, PressPulseAndAButtonWithoutTarget) {
 
 // The commands a lone button draws, at rest.
 std::vector<rt::DrawCmd> draw_of_lone_button(rt::Colour colour, int target) {
-  headless::Platform p;
+  fixture::App p;
   for (button* b : buttons(p)) b->remove();
   p.world().with<tree::history>([](tree::history& bar) { bar.remove(); });
   p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
@@ -205,7 +205,7 @@ TEST(ListButton, DrawsShadowedBarAndArrowThenALabelByTheContrastRule) {
 }
 
 TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
-  headless::Platform p;
+  fixture::App p;
   p.step(slide);
   tap_slot(p, 8);  // SWEET
   p.step(2 * slide);
@@ -264,7 +264,7 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
 }
 
 TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
-  headless::Platform p;
+  fixture::App p;
   p.step(slide);
   tap_slot(p, 0);
   p.step(2 * slide);
@@ -282,7 +282,7 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
       for (int i = 0; i < parent->child_count; ++i)
         if (parent->children[i] == c->id) slots.insert(slots.begin(), i);
     }
-    headless::Platform q;
+    fixture::App q;
     q.step(slide);
     for (int s : slots) {
       tap_slot(q, s);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "platform/headless/headless.h"
+#include "fixture.h"
 #include "runtime/math.h"
 #include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
@@ -22,14 +22,14 @@ constexpr int slide = 23;
 constexpr double cy = 640;  // the wheel's centre, on the left edge of a 720 x 1280 screen
 
 // Opens the wheel scene by its switch tab; the wheel has had `updates` updates.
-void open_wheel(headless::Platform& p, int updates = slide) {
+void open_wheel(fixture::App& p, int updates = slide) {
   p.step(slide);
   p.tap(24, cy);
   p.step(slide);
   p.step(updates);
 }
 
-controller_flavour_wheel_classic& wheel_of(headless::Platform& p) {
+controller_flavour_wheel_classic& wheel_of(fixture::App& p) {
   return *p.world().first<controller_flavour_wheel_classic>();
 }
 
@@ -43,7 +43,7 @@ rt::PointerSample towards(double deg, double r = 300) {
 
 // A hold that visits the directions given, one frame each: the first is the
 // press, the last the release.
-void turn(headless::Platform& p, const std::vector<double>& directions, double r = 300) {
+void turn(fixture::App& p, const std::vector<double>& directions, double r = 300) {
   for (std::size_t i = 0; i < directions.size(); ++i) {
     const rt::PointerSample at = towards(directions[i], r);
     if (i == 0)
@@ -67,7 +67,7 @@ TEST(Wheel, CoastsForTheFramesAndTurnOfTheTable) {
       {20, 400, 4010, 0}, {10, 200, 1005, 0}, {5, 100, 252.5, 1}, {1, 20, 10.5, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
-    headless::Platform p;
+    fixture::App p;
     open_wheel(p);
     turn(p, {0, -2 * c.speed});  // the press frame and the release frame: 2 * speed over 2 frames
     controller_flavour_wheel_classic& w = wheel_of(p);
@@ -83,7 +83,7 @@ TEST(Wheel, CoastsForTheFramesAndTurnOfTheTable) {
 }
 
 TEST(Wheel, SlidesInFromTheLeftAndRestsWithItsCentreOnTheEdge) {
-  headless::Platform p;
+  fixture::App p;
   open_wheel(p, 0);
   controller_flavour_wheel_classic& w = wheel_of(p);
   EXPECT_EQ(w.v_scale, 1);  // the 1200 px image is drawn 1200 px wide on a 720 px screen
@@ -145,7 +145,7 @@ TEST(Wheel, OnlyAPressOnTheDiscGrabsItOrStopsItsCoast) {
   for (const Case& c : cases) {
     for (const bool coasting : {false, true}) {
       SCOPED_TRACE(std::string(c.where) + (coasting ? ", coasting" : ", at rest"));
-      headless::Platform p;
+      fixture::App p;
       open_wheel(p);
       controller_flavour_wheel_classic& w = wheel_of(p);
       if (coasting) turn(p, {0, -20});
@@ -163,7 +163,7 @@ TEST(Wheel, OnlyAPressOnTheDiscGrabsItOrStopsItsCoast) {
 }
 
 TEST(Wheel, TheTargetFollowsTheFingerAndTheDrawnAngleEasesAfterIt) {
-  headless::Platform p;
+  fixture::App p;
   open_wheel(p);
   controller_flavour_wheel_classic& w = wheel_of(p);
   const rt::PointerSample a = towards(10), b = towards(-35);
@@ -204,7 +204,7 @@ TEST(Wheel, AFlickCoastsAtTheAverageSpeedOfAQuickHold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flick);
-    headless::Platform p;
+    fixture::App p;
     open_wheel(p);
     controller_flavour_wheel_classic& w = wheel_of(p);
     if (c.directions.empty()) {
@@ -222,7 +222,7 @@ TEST(Wheel, AFlickCoastsAtTheAverageSpeedOfAQuickHold) {
 }
 
 TEST(Wheel, CarryingTheFingerPastHalfATurnWrapsTheTarget) {
-  headless::Platform p;
+  fixture::App p;
   open_wheel(p);
   controller_flavour_wheel_classic& w = wheel_of(p);
   const rt::PointerSample start = towards(0), before = towards(-170), after = towards(-190);
@@ -246,7 +246,7 @@ TEST(Wheel, CarryingTheFingerPastHalfATurnWrapsTheTarget) {
 }
 
 TEST(Wheel, NoGrabWhileSliding) {
-  headless::Platform p;
+  fixture::App p;
   open_wheel(p, 10);  // still entering
   controller_flavour_wheel_classic& w = wheel_of(p);
   turn(p, {0, -30, -60});
@@ -268,7 +268,7 @@ TEST(Wheel, NoGrabWhileSliding) {
 TEST(Wheel, TheBackKeyEndsTheAppInEveryState) {
   for (const int updates : {5, slide, slide + 10}) {
     SCOPED_TRACE(updates);
-    headless::Platform p;
+    fixture::App p;
     open_wheel(p, updates);
     if (updates > slide) wheel_of(p).v_state = 2;
     p.key(rt::key_back);

@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include "app/assets.h"
-#include "notices/disclaimer.h"
-#include "notices/whats_new.h"
 
 namespace headless {
 
@@ -23,18 +21,16 @@ const rt::Assets& shared_assets() {
 }
 
 Platform::Platform(const Launch& launch)
-    : game_(launch.assets ? *launch.assets : shared_assets(), launch.seed, launch.display_w,
-            launch.display_h, launch.settings ? launch.settings : &own_settings_) {
+    : game_(launch.assets ? *launch.assets : shared_assets(),
+            {launch.display_w, launch.display_h, launch.seed,
+             launch.settings ? launch.settings : &own_settings_}) {
+  if (launch.record) game_.record(*launch.record);
   game_.start();
-  if (!launch.notices) {
-    game_.world().with<notices::disclaimer>([](notices::disclaimer& n) { n.remove(); });
-    game_.world().with<notices::whats_new>([](notices::whats_new& n) { n.remove(); });
-  }
 }
 
 void Platform::step(int n) {
   for (int i = 0; i < n && !game_.ended(); ++i) {
-    game_.frame(queue_.take_frame());
+    game_.frame();
     ++frames_;
     apply_surface_ops();
   }
@@ -50,7 +46,7 @@ void Platform::tap(double x, double y) {
 // The last frame drawn is the one before the current frame's commands; a copy
 // made now holds it.
 void Platform::apply_surface_ops() {
-  const rt::DrawList& list = game_.world().draw_list();
+  const rt::DrawList& list = game_.draw_list();
   for (const rt::SurfaceOp& op : list.surface_ops) {
     switch (op.kind) {
       case rt::SurfaceOp::create:
@@ -69,7 +65,7 @@ void Platform::apply_surface_ops() {
 
 void Platform::discard_render_targets() {
   targets_.clear();
-  game_.world().surfaces().lose_all();
+  game_.surfaces_lost();
 }
 
 }  // namespace headless

@@ -1,14 +1,15 @@
 // The headless platform: runs the real core frame by frame with scripted
 // input, keeps each frame's draw list and simulates render targets, for the
-// tests and benchmarks.
+// tests, the benchmarks and the tools. Like every host it reaches the core
+// through the app shell's door (app/game.h) only.
 #pragma once
 #include <cstdint>
 #include <map>
 
 #include "app/game.h"
-#include "platform/headless/memory_settings.h"
 #include "runtime/assets.h"
-#include "runtime/input.h"
+#include "runtime/memory_settings.h"
+#include "runtime/session.h"
 
 namespace headless {
 
@@ -24,27 +25,26 @@ struct RenderTarget {
 struct Launch {
   double display_w = 1080, display_h = 1920;  // px
   std::uint64_t seed = 1;
-  const rt::Assets* assets = nullptr;  // null: shared_assets()
-  // The start-up notices freeze the app after a second, so the tests of
-  // everything else launch without them: they are removed right after the
-  // start-up. The notices' own tests keep them.
-  bool notices = false;
+  const rt::Assets* assets = nullptr;     // null: shared_assets()
   rt::SettingsStore* settings = nullptr;  // null: the platform's own store, empty at first
+  rt::Session* record = nullptr;          // recorded from the launch on, when set
 };
 
 class Platform {
  public:
+  // Makes the app and starts it.
   explicit Platform(const Launch& launch);
-  // A display of the given size in px, without the notices; the app starts at once.
   explicit Platform(double display_w = 1080, double display_h = 1920, std::uint64_t seed = 1,
                     const rt::Assets& assets = shared_assets())
       : Platform(Launch{display_w, display_h, seed, &assets}) {}
+  virtual ~Platform() = default;
 
   // Input for the next frame, in logical screen coordinates.
-  void press(double x, double y) { queue_.pointer_down(x, y); }
-  void move(double x, double y) { queue_.pointer_move(x, y); }
-  void release(double x, double y) { queue_.pointer_up(x, y); }
-  void key(int code) { queue_.key_down(code); }
+  void press(double x, double y) { input({rt::InputEvent::down, 0, x, y}); }
+  void move(double x, double y) { input({rt::InputEvent::move, 0, x, y}); }
+  void release(double x, double y) { input({rt::InputEvent::up, 0, x, y}); }
+  void key(int code) { input({rt::InputEvent::key, 0, 0, 0, code}); }
+  void input(const rt::InputEvent& e) { game_.input(e); }
 
   // Runs n frames; input queued before the call goes to the first of them.
   void step(int n = 1);
@@ -57,18 +57,15 @@ class Platform {
   const std::map<int, RenderTarget>& render_targets() const { return targets_; }
 
   app::Game& game() { return game_; }
-  rt::World& world() { return game_.world(); }
-  common::Globals& globals() { return game_.globals(); }
-  MemorySettings& own_settings() { return own_settings_; }
-  const rt::DrawList& draw_list() { return game_.world().draw_list(); }
+  rt::MemorySettings& own_settings() { return own_settings_; }
+  const rt::DrawList& draw_list() const { return game_.draw_list(); }
   std::uint64_t frames_run() const { return frames_; }
 
  private:
   void apply_surface_ops();
 
-  MemorySettings own_settings_;
+  rt::MemorySettings own_settings_;
   app::Game game_;
-  rt::InputQueue queue_;
   std::map<int, RenderTarget> targets_;
   std::uint64_t frames_ = 0;
 };

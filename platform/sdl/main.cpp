@@ -14,12 +14,14 @@
 
 #include "app/assets.h"
 #include "app/game.h"
+#include "platform/files/session_file.h"
 #include "platform/sdl/sdl_platform.h"
+#include "runtime/session.h"
 
 namespace {
 
 constexpr const char* usage =
-    "Usage: flavour_tree [--help | --version]\n"
+    "Usage: flavour_tree [--help | --version | --record FILE | --replay FILE]\n"
     "\n"
     "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
     "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
@@ -29,13 +31,24 @@ constexpr const char* usage =
     "\n"
     "On a landscape monitor the app shows a phone-shaped window emulating a\n"
     "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
-    "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n";
+    "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n"
+    "\n"
+    "For developers: --record FILE writes the session (the launch and every\n"
+    "input, frame by frame) to FILE when the app ends; --replay FILE runs a\n"
+    "recorded session's frames again, on its own display and settings (yours\n"
+    "are left alone), then the app is live. docs/sessions.md has the format.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* record_path = nullptr;
+  const char* replay_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
+      (arg == "--record" ? record_path : replay_path) = argv[++i];
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::fputs(usage, stdout);
       return 0;
@@ -48,6 +61,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  rt::Session replay, record;
+  sdl::SessionOptions session;
+  if (record_path && replay_path) {
+    std::fprintf(stderr, "flavour_tree: --record and --replay go one at a time\n");
+    return 2;
+  }
+  if (replay_path) {
+    std::string why;
+    if (!files::read_session(replay_path, replay, why)) {
+      std::fprintf(stderr, "flavour_tree: %s\n", why.c_str());
+      return 1;
+    }
+    session.replay = &replay;
+  }
+  if (record_path) session.record = &record;
+
   rt::Assets assets;
   const char* missing = nullptr;
   if (!app::load_assets(assets, &missing)) {
@@ -59,7 +88,7 @@ int main(int argc, char** argv) {
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   sdl::OpenFailure failure;
-  const auto platform = sdl::Platform::open(assets, seed, &failure);
+  const auto platform = sdl::Platform::open(assets, seed, &failure, session);
   if (!platform) {
     if (failure.kind == sdl::OpenError::no_display) {
       std::fprintf(stderr,
@@ -73,5 +102,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->run();
+  if (record_path) {
+    if (!files::write_session(record_path, record)) {
+      std::fprintf(stderr, "flavour_tree: cannot write the session to %s\n", record_path);
+      return 1;
+    }
+  }
   return 0;
 }

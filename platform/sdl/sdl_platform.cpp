@@ -51,9 +51,9 @@ std::int64_t elapsed_us(std::uint64_t start) {
 }  // namespace
 
 std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t seed,
-                                         OpenFailure* failure) {
+                                         OpenFailure* failure, const SessionOptions& session) {
   std::unique_ptr<Platform> p(new Platform());
-  const OpenError kind = p->start(assets, seed);
+  const OpenError kind = p->start(assets, seed, session);
   if (kind == OpenError::none) return p;
   if (failure) *failure = {kind, SDL_GetError()};
   return nullptr;
@@ -66,7 +66,8 @@ Platform::~Platform() {
   if (sdl_started_) SDL_Quit();
 }
 
-OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
+OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
+                          const SessionOptions& session) {
   // One gesture comes from one device: touch and mouse never stand in for
   // each other. The phone's back button reaches the app instead of quitting.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -89,13 +90,21 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
   const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
-  const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
-  if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
-  const Size display = choice.display;
-  emulated_ = choice.emulated;
   const std::string folder = settings_folder();
   settings_ = std::make_unique<FileSettings>(folder.empty() ? "" : folder + "settings.ini");
-  game_.emplace(assets, seed, display.w, display.h, settings_.get());
+  if (const rt::Session* replay = session.replay) {
+    // The recorded phone, centred like an emulated one.
+    emulated_ = true;
+    if (replay->settings) replay_settings_.save(*replay->settings);
+    game_.emplace(assets, app::launch_of(*replay, &replay_settings_));
+    game_->replay(*replay);
+  } else {
+    const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
+    if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
+    emulated_ = choice.emulated;
+    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, settings_.get()});
+  }
+  if (session.record) game_->record(*session.record);
   game_->start();
 
   sdl_renderer_ =
@@ -103,7 +112,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
   // SDL's software renderer has no vsync; it still draws every frame right.
   if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!sdl_renderer_) return OpenError::renderer;
-  const rt::DisplayRequest& req = game_->world().display_request();
+  const rt::DisplayRequest& req = game_->display_request();
   renderer_ = std::make_unique<Renderer>(sdl_renderer_, assets);
   if (!renderer_->init(static_cast<int>(std::lround(req.surface_w)), req.surface_h))
     return OpenError::textures;
@@ -117,7 +126,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed) {
 // that shape that fits the usable area. An emulated phone's own position means
 // nothing on this desktop, so its window is centred.
 void Platform::place_window() {
-  const rt::DisplayRequest& req = game_->world().display_request();
+  const rt::DisplayRequest& req = game_->display_request();
   const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect bounds{}, usable{};
   SDL_GetDisplayBounds(index, &bounds);
@@ -175,8 +184,8 @@ void Platform::run_frame() {
 // Every logical frame is drawn, presented or not: the logical surface must
 // hold the previous frame for the next frame's copies.
 void Platform::step_and_draw() {
-  game_->frame(input_.take_frame());
-  if (!game_->ended()) renderer_->draw(game_->world().draw_list());
+  game_->frame();
+  if (!game_->ended()) renderer_->draw(game_->draw_list());
 }
 
 void Platform::handle(const SDL_Event& e) {
@@ -192,15 +201,14 @@ void Platform::handle(const SDL_Event& e) {
       if (owner_ != (down ? Owner::none : Owner::mouse)) break;
       owner_ = down ? Owner::mouse : Owner::none;
       const SDL_FPoint p = to_logical(static_cast<float>(b.x), static_cast<float>(b.y));
-      if (down) input_.pointer_down(p.x, p.y);
-      if (!down) input_.pointer_up(p.x, p.y);
+      pointer(down ? rt::InputEvent::down : rt::InputEvent::up, p);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::finger) break;
       const SDL_FPoint p =
           to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      input_.pointer_move(p.x, p.y);
+      pointer(rt::InputEvent::move, p);
       break;
     }
     case SDL_FINGERDOWN:
@@ -220,31 +228,37 @@ void Platform::handle(const SDL_Event& e) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_, &ww, &wh);
       const SDL_FPoint p = to_logical(t.x * ww, t.y * wh);
-      if (e.type == SDL_FINGERDOWN) input_.pointer_down(p.x, p.y);
-      if (e.type == SDL_FINGERMOTION) input_.pointer_move(p.x, p.y);
+      if (e.type == SDL_FINGERDOWN) pointer(rt::InputEvent::down, p);
+      if (e.type == SDL_FINGERMOTION) pointer(rt::InputEvent::move, p);
       if (e.type == SDL_FINGERUP) {
         owner_ = Owner::none;
-        input_.pointer_up(p.x, p.y);
+        pointer(rt::InputEvent::up, p);
       }
       break;
     }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
-        input_.key_down(rt::key_back);
-      if (e.key.keysym.sym == SDLK_ESCAPE) input_.key_down(rt::key_escape);
+        game_->input({rt::InputEvent::key, 0, 0, 0, rt::key_back});
+      if (e.key.keysym.sym == SDLK_ESCAPE)
+        game_->input({rt::InputEvent::key, 0, 0, 0, rt::key_escape});
       break;
     case SDL_RENDER_TARGETS_RESET:
       renderer_->drop_targets();
-      game_->world().surfaces().lose_all();
+      game_->surfaces_lost();
       break;
     case SDL_RENDER_DEVICE_RESET:
       renderer_->reset_device();
-      game_->world().surfaces().lose_all();
+      game_->surfaces_lost();
       break;
     default:
       break;
   }
+}
+
+// The gesture's owner, mouse or finger, is the app's pointer device 0.
+void Platform::pointer(rt::InputEvent::Kind kind, SDL_FPoint at) {
+  game_->input({kind, 0, at.x, at.y});
 }
 
 SDL_FPoint Platform::to_logical(float window_x, float window_y) const {

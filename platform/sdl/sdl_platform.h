@@ -15,10 +15,22 @@
 #include "platform/sdl/settings_file.h"
 #include "runtime/frame_clock.h"
 #include "runtime/input.h"
+#include "runtime/memory_settings.h"
+#include "runtime/session.h"
 
 namespace sdl {
 
 enum class OpenError { none, no_display, window, renderer, textures };
+
+// A session to replay or record, beside the ordinary launch.
+struct SessionOptions {
+  // Replayed from the first frame: its display, seed and settings text
+  // stand in for this desktop's (the user's settings are neither read nor
+  // written); once it has run out the app is live.
+  const rt::Session* replay = nullptr;
+  // Recorded from the launch on: the caller writes it out when the app ends.
+  rt::Session* record = nullptr;
+};
 
 struct OpenFailure {
   OpenError kind = OpenError::none;
@@ -30,7 +42,8 @@ class Platform {
   // Starts SDL, opens the window and starts the app; null on failure, said
   // in failure. The assets must outlive the platform; one exists at a time.
   static std::unique_ptr<Platform> open(const rt::Assets& assets, std::uint64_t seed,
-                                        OpenFailure* failure = nullptr);
+                                        OpenFailure* failure = nullptr,
+                                        const SessionOptions& session = {});
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -57,9 +70,10 @@ class Platform {
 
  private:
   Platform() = default;
-  OpenError start(const rt::Assets& assets, std::uint64_t seed);
+  OpenError start(const rt::Assets& assets, std::uint64_t seed, const SessionOptions& session);
   void place_window();
   void handle(const SDL_Event& e);
+  void pointer(rt::InputEvent::Kind kind, SDL_FPoint at);
   void step_and_draw();
 
   enum class Owner { none, mouse, finger };
@@ -68,9 +82,10 @@ class Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<FileSettings> settings_;  // outlives the game, which reads and writes it
+  // Both outlive the game, which reads and writes one of them.
+  std::unique_ptr<FileSettings> settings_;
+  rt::MemorySettings replay_settings_;  // a replayed session's
   std::optional<app::Game> game_;
-  rt::InputQueue input_;
   rt::FrameClock clock_;
   // The device that went down first owns the gesture until it is released.
   Owner owner_ = Owner::none;

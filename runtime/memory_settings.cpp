@@ -1,11 +1,11 @@
-#include "platform/headless/memory_settings.h"
+#include "runtime/memory_settings.h"
 
-namespace headless {
+namespace rt {
 
-rt::SettingsBytes MemorySettings::load() {
-  using Status = rt::SettingsBytes::Status;
+SettingsBytes MemorySettings::load() {
+  using Status = SettingsBytes::Status;
   if (!text_) return {Status::missing, {}};
-  if (unreadable || text_->size() > rt::settings_size_limit) return {Status::unusable, {}};
+  if (unreadable || text_->size() > settings_size_limit) return {Status::unusable, {}};
   return {Status::ok, *text_};
 }
 
@@ -23,4 +23,4 @@ bool MemorySettings::set_aside() {
   return true;
 }
 
-}  // namespace headless
+}  // namespace rt

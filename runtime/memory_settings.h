@@ -1,5 +1,6 @@
-// A settings store in memory for the tests: its text can be set before a
-// launch and read after it, and it can be told to fail.
+// A settings store in memory: the tests' (its text can be set before a launch
+// and read after it, and it can be told to fail) and a replayed session's,
+// which must not touch the user's own settings.
 #pragma once
 #include <optional>
 #include <string>
@@ -7,14 +8,14 @@
 
 #include "runtime/settings.h"
 
-namespace headless {
+namespace rt {
 
-class MemorySettings : public rt::SettingsStore {
+class MemorySettings : public SettingsStore {
  public:
   MemorySettings() = default;
   explicit MemorySettings(std::string text) : text_(std::move(text)) {}
 
-  rt::SettingsBytes load() override;
+  SettingsBytes load() override;
   bool save(std::string_view bytes) override;
   bool set_aside() override;
 
@@ -33,4 +34,4 @@ class MemorySettings : public rt::SettingsStore {
   int saves_ = 0;
 };
 
-}  // namespace headless
+}  // namespace rt

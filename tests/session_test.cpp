@@ -1,0 +1,205 @@
+// Recorded sessions: the text format, recording and replaying through the
+// app's door, and the stored determinism check, a walk through the whole app
+// whose draw lists must hash to the value stored beside it.
+#include "runtime/session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/slide.h"
+#include "fixture.h"
+#include "platform/files/session_file.h"
+#include "platform/headless/replay.h"
+#include "runtime/draw_hash.h"
+#include "tree/textbox.h"
+#include "wheel/controller_flavour_wheel_classic.h"
+
+namespace {
+
+const std::string sessions = std::string(FT_SOURCE_DIR) + "/tests/sessions/";
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
+  const std::string text =
+      "# a comment, then blank lines\n\n"
+      "flavour-tree-session 1\n"
+      "display 1170 2532.5\n"
+      "seed 18446744073709551615\n"
+      "settings [version]\\nnumber=120\\n\\\\end\n"
+      "3 down 0 312.25 -40\n"
+      "3 move 0 1e3 0.5\n"
+      "4 up 2 0 0\n"
+      "4 mark pressed\n"
+      "9 cancel 0\n"
+      "9 key 27\n"
+      "end 12\n";
+  rt::Session s;
+  std::string error;
+  ASSERT_TRUE(rt::parse_session(text, s, &error)) << error;
+  EXPECT_EQ(s.display_w, 1170);
+  EXPECT_EQ(s.display_h, 2532.5);
+  EXPECT_EQ(s.seed, 18446744073709551615ull);
+  EXPECT_EQ(s.settings, "[version]\nnumber=120\n\\end");
+  ASSERT_EQ(s.events.size(), 5u);
+  EXPECT_EQ(s.events[0].frame, 3u);
+  EXPECT_EQ(s.events[0].event.kind, rt::InputEvent::down);
+  EXPECT_EQ(s.events[0].event.x, 312.25);
+  EXPECT_EQ(s.events[1].event.x, 1000);
+  EXPECT_EQ(s.events[2].event.device, 2);
+  EXPECT_EQ(s.events[3].event.kind, rt::InputEvent::cancel);
+  EXPECT_EQ(s.events[4].event.code, 27);
+  ASSERT_EQ(s.marks.size(), 1u);
+  EXPECT_EQ(s.marks[0].name, "pressed");
+  EXPECT_EQ(s.end, 12u);
+
+  // Written out and read back, it is the same session, and the same text.
+  const std::string written = rt::format_session(s);
+  rt::Session again;
+  ASSERT_TRUE(rt::parse_session(written, again, &error)) << error << "\n" << written;
+  EXPECT_EQ(rt::format_session(again), written);
+  EXPECT_EQ(again.settings, s.settings);
+  EXPECT_EQ(again.events.size(), s.events.size());
+  EXPECT_EQ(again.events[1].event.y, 0.5);
+}
+
+TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
+  const std::string head = "flavour-tree-session 1\n";
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "line 1: empty"},
+      {"# only a comment\n", "no 'flavour-tree-session 1' line"},
+      {"flavour-tree-session 2\nend 1\n", "line 1: '2' is a version"},
+      {"display 1080 1920\n", "line 1: not a session"},
+      {head + "display 100 1920\nend 1\n", "line 2: 'display WIDTH HEIGHT'"},
+      {head + "display 1080 nan\nend 1\n", "line 2: 'display"},
+      {head + "seed -1\nend 1\n", "line 2: 'seed N'"},
+      {head + "seed 18446744073709551616\nend 1\n", "line 2: 'seed N'"},
+      {head + "settings a\\tb\nend 1\n", "line 2: the settings text may escape only"},
+      {head + "0 down 0 1 1\nend 1\n", "line 2: '0' is neither a header"},
+      {head + "tap 0 1 1\nend 1\n", "line 2: 'tap' is neither"},
+      {head + "5 tap 0 1 1\nend 5\n", "line 2: 'tap' is not an event"},
+      {head + "5 down 0 1\nend 5\n", "line 2: 'FRAME down|move|up DEVICE X Y'"},
+      {head + "5 down 16 1 1\nend 5\n", "line 2: 'FRAME down|move|up"},
+      {head + "5 down 0 0x10 1\nend 5\n", "line 2: a position"},
+      {head + "5 move 0 inf 1\nend 5\n", "line 2: a position"},
+      {head + "5 up 0 2e6 1\nend 5\n", "line 2: a position"},
+      {head + "5 cancel\nend 5\n", "line 2: 'FRAME cancel DEVICE'"},
+      {head + "5 key 300\nend 5\n", "line 2: 'FRAME key CODE'"},
+      {head + "5 mark two words\nend 5\n", "line 2: 'FRAME mark NAME'"},
+      {head + "5 mark ../../etc/x\nend 5\n", "line 2: 'FRAME mark NAME' takes one name of"},
+      {head + "5\nend 5\n", "line 2: a frame number with no event"},
+      {head + "6 key 8\n5 key 8\nend 6\n", "line 3: frames must not go down"},
+      {head + "6 key 8\nend 5\n", "line 3: the session ends before its last event"},
+      {head + "6 key 8\n", "line 2: no 'end FRAME' line"},
+      {head + "end 5184001\n", "line 2: 'end FRAME'"},
+      {head + "end 5\n6 key 8\n", "line 3: nothing may follow"},
+      {std::string(rt::session_size_limit + 1, '#'), "larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    rt::Session s;
+    std::string error;
+    EXPECT_FALSE(rt::parse_session(c.text, s, &error)) << c.text.substr(0, 80);
+    EXPECT_NE(error.find(c.error), std::string::npos)
+        << "for " << c.text.substr(0, 80) << "\nsaid: " << error;
+  }
+}
+
+// What a live run draws, recorded, is what its replay draws: frame by frame
+// the same lists. Host input is dropped while the replay runs and counts
+// again once it has run out.
+TEST(SessionReplay, RecordedRunReplaysToTheSameFrames) {
+  rt::Session recorded;
+  fixture::Launch launch;
+  launch.notices = true;
+  launch.record = &recorded;
+  fixture::App live(launch);
+  std::uint64_t live_hash = rt::draw_hash_start;
+  const auto run = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      live.step();
+      live_hash = rt::hash_draw_list(live_hash, live.draw_list());
+    }
+  };
+  run(30);
+  live.press(312, 288);
+  run(1);
+  live.move(312, 200);
+  live.release(312, 200);
+  live.key(rt::key_escape);
+  run(100);
+  EXPECT_EQ(recorded.end, 131u);
+  ASSERT_EQ(recorded.events.size(), 4u);
+  EXPECT_EQ(recorded.events[0].frame, 31u);
+  EXPECT_EQ(recorded.events[3].frame, 32u);
+  ASSERT_FALSE(recorded.settings) << "a first launch has nothing stored";
+
+  rt::Session read;
+  std::string error;
+  ASSERT_TRUE(rt::parse_session(rt::format_session(recorded), read, &error)) << error;
+  headless::Replay replay(read);
+  replay.platform().press(360, 640);  // dropped: the session's input stands in for it
+  replay.run();
+  EXPECT_EQ(replay.frame(), 131u);
+  EXPECT_EQ(rt::hash_text(replay.hash()), rt::hash_text(live_hash));
+  EXPECT_FALSE(replay.platform().game().replaying());
+
+  // Live again: a key from the host now reaches the app, and puts away the
+  // disclaimer that opened at frame 60.
+  auto* disclaimer = replay.platform().game().world().first<notices::disclaimer>();
+  ASSERT_NE(disclaimer, nullptr);
+  EXPECT_EQ(disclaimer->v_textbox_state, common::slide_resting);
+  replay.platform().key(rt::key_escape);
+  replay.platform().step();
+  EXPECT_EQ(disclaimer->v_textbox_state, common::slide_leaving);
+}
+
+// The stored walk through the app. A change that is meant to alter what the
+// app draws updates tests/sessions/tour.hash in the same commit, saying why.
+TEST(SessionReplay, StoredTourGivesTheStoredHash) {
+  rt::Session tour;
+  std::string error;
+  ASSERT_TRUE(files::read_session(sessions + "tour.session", tour, error)) << error;
+  std::string stored = read_text(sessions + "tour.hash");
+  while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
+
+  // It goes where it means to: a card at "card", the wheel turned by the
+  // flick at "wheel", the lists back at "tree".
+  headless::Replay replay(tour);
+  std::size_t mark = 0;
+  int cards = 0;
+  double wheel_turn = 0;
+  bool lists_back = false;
+  while (replay.step()) {
+    if (mark >= tour.marks.size() || tour.marks[mark].frame != replay.frame()) continue;
+    rt::World& w = replay.platform().game().world();
+    const std::string& name = tour.marks[mark++].name;
+    if (name == "card") cards = w.count<tree::textbox>();
+    if (name == "wheel")
+      if (auto* wheel = w.first<wheel::controller_flavour_wheel_classic>())
+        wheel_turn = wheel->v_anglecurrent;
+    if (name == "tree") lists_back = w.scene().name == "rm_main";
+  }
+  EXPECT_EQ(mark, tour.marks.size());
+  EXPECT_EQ(cards, 1);
+  EXPECT_LT(wheel_turn, -20) << "the flick turns the wheel";
+  EXPECT_TRUE(lists_back);
+  EXPECT_EQ(replay.frame(), tour.end);
+
+  EXPECT_EQ(rt::hash_text(replay.hash()), stored)
+      << "the tour's frames have changed: its hash is now " << rt::hash_text(replay.hash())
+      << " (put it in tests/sessions/tour.hash if the change is meant, and say why)";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Replays a recorded session on the headless platform and prints a hash of
+// every frame's draw list, so that two builds, or one build before and after
+// a change, can be checked for the same frames.
+//
+//   ft_replay SESSION [--dump]
+//
+// Prints "hash H frames N". With --dump it first prints the draw list of
+// every frame the session marks, one JSON line each: {"mark", "frame",
+// "view", "cmds", "quads"}, the commands and quads as arrays of their fields
+// in the order the draw list declares them.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/files/session_file.h"
+#include "platform/headless/replay.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: ft_replay SESSION [--dump]\n"
+    "\n"
+    "Runs a recorded session of Flavour Tree without a window and prints the\n"
+    "hash of its draw lists and its frame count; --dump also prints the draw\n"
+    "list of each marked frame as a JSON line. docs/sessions.md has the format.\n";
+
+void dump(std::string_view mark, const rt::DrawList& list) {
+  std::printf("{\"mark\":\"%.*s\",\"frame\":%llu,\"view\":[%.9g,%.9g],\"cmds\":[",
+              static_cast<int>(mark.size()), mark.data(),
+              static_cast<unsigned long long>(list.frame), list.view_x, list.view_y);
+  for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+    const rt::DrawCmd& c = list.cmds[i];
+    std::printf("%s[%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%d,%.9g,%d,%d]", i ? "," : "",
+                static_cast<int>(c.type), c.resource, c.frame, c.x, c.y, c.x2, c.y2, c.xscale,
+                c.yscale, c.rotation, c.colour.r, c.colour.g, c.colour.b, c.alpha, c.first,
+                c.count);
+  }
+  std::printf("],\"quads\":[");
+  for (std::size_t i = 0; i < list.quads.size(); ++i) {
+    const rt::GlyphQuad& q = list.quads[i];
+    std::printf("%s[%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g]", i ? "," : "", q.x0, q.y0, q.x1, q.y1,
+                q.u0, q.v0, q.u1, q.v1);
+  }
+  std::printf("]}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path;
+  bool dumping = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (arg == "--dump") {
+      dumping = true;
+    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
+      path = arg;
+    } else {
+      std::fprintf(stderr, "ft_replay: unknown argument '%s'\n\n%s", argv[i], usage);
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  rt::Session session;
+  std::string error;
+  if (!files::read_session(path, session, error)) {
+    std::fprintf(stderr, "ft_replay: %s\n", error.c_str());
+    return 1;
+  }
+  headless::Replay replay(session);
+  std::size_t mark = 0;
+  while (replay.step()) {
+    for (; mark < session.marks.size() && session.marks[mark].frame <= replay.frame(); ++mark)
+      if (dumping && session.marks[mark].frame == replay.frame())
+        dump(session.marks[mark].name, replay.platform().draw_list());
+  }
+  std::printf("hash %s frames %llu\n", rt::hash_text(replay.hash()).c_str(),
+              static_cast<unsigned long long>(replay.frame()));
+  return 0;
+}
