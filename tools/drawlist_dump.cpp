@@ -27,8 +27,14 @@ bool parse_xy(const char* s, double& x, double& y) {
 
 void print(headless::Platform& p) {
   const rt::DrawList& list = p.draw_list();
-  std::printf("{\"frame\":%llu,\"view\":[%.6g,%.6g],\"cmds\":[",
-              static_cast<unsigned long long>(list.frame), list.view_x, list.view_y);
+  std::printf("{\"frame\":%llu,\"view\":[%.6g,%.6g,%.6g,%.6g],\"backdrop\":[%d,%d,%d],\"ops\":[",
+              static_cast<unsigned long long>(list.frame), list.view_x, list.view_y, list.view_w,
+              list.view_h, list.backdrop.r, list.backdrop.g, list.backdrop.b);
+  for (std::size_t i = 0; i < list.surface_ops.size(); ++i) {
+    const rt::SurfaceOp& o = list.surface_ops[i];
+    std::printf("%s[%d,%d,%d,%d]", i ? "," : "", static_cast<int>(o.kind), o.id, o.width, o.height);
+  }
+  std::printf("],\"cmds\":[");
   for (std::size_t i = 0; i < list.cmds.size(); ++i) {
     const rt::DrawCmd& c = list.cmds[i];
     std::printf("%s[%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%d,%.9g,%d,%d]", i ? "," : "",

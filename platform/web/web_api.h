@@ -2,7 +2,9 @@
 // exports (a WASI reactor; the host calls _initialize once, then these) and
 // the memory layouts the host reads straight out of the module's memory.
 // Every pointer is an offset into the module's linear memory; all numbers are
-// little-endian, ints and floats 4 bytes, wasm32.
+// little-endian, ints and floats 4 bytes, wasm32. The host takes every size,
+// offset and enum value from ft_layout(); the layouts written out below say
+// what it holds today.
 //
 // A launch, in order:
 //   1. ft_alloc a buffer, write the settings.ini text the browser has kept into
@@ -14,7 +16,8 @@
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.
-//   4. Upload textures from ft_sprite_info / ft_font_info.
+//   4. Read ft_layout(), then upload textures from ft_sprite_info /
+//      ft_font_info.
 // Each animation frame:
 //   ft_advance(elapsed_us) says how many logical frames are due (at most 4);
 //   for each: ft_step(), then do the frame's surface ops and draw its list.
@@ -74,7 +77,7 @@ double ft_logical_height();
 //     float x, y;          12, 16  sprite anchor, rect top-left, circle centre, surface top-left
 //     float x2, y2;        20, 24  rect bottom-right; circle: x2 is the radius
 //     float xscale, yscale, rotation;  28, 32, 36  (degrees, counterclockwise on screen)
-//     uint8 r, g, b, pad;  40..43
+//     uint8 colour r, g, b; pad;  40..43
 //     float alpha;         44
 //     int32 first, count;  48, 52  glyphs: range of GlyphQuads
 //   };
@@ -97,6 +100,20 @@ const void* ft_sprite_info(int id);
 //   pixel
 int ft_font_count();
 const void* ft_font_info(int id);
+
+// Where every field the host reads lies, made from the structs themselves
+// (web_layout.cpp): the host's one source of the numbers in the layouts
+// above. Static, readable at any time, even before ft_start:
+//   struct { uint32 count; uint32 entries; }   entries points to count of
+//   struct { uint32 name; int32 value; uint32 type; }   (12 bytes)
+// name points to "group.key" in ASCII, NUL-terminated. A struct's size is
+// "group.size" ("cmd.size"); a field's byte offset is "group.field" with its
+// reader in type ("u8", "i32", "u32", "f32", "rgb": three bytes r, g, b);
+// an enum value has type 0 ("cmdType.glyphs", "surfaceOpKind.destroy"). The
+// groups: drawList (DrawListView), cmd (DrawCmd), cmdType, quad (GlyphQuad),
+// surfaceOp (SurfaceOp), surfaceOpKind, sprite (SpriteInfo), font (FontInfo).
+// Fields are named as in the structs; padding is left out.
+const void* ft_layout();
 
 int ft_settings_dirty();
 const char* ft_settings_text();

@@ -1,7 +1,7 @@
 // The core as a WebAssembly module for the browser host: the functions of
 // web_api.h over one app::Game, its input queue, its 60 Hz clock and the
-// settings the host keeps. The host reads the structs below straight out of
-// the module's memory, so their layouts are pinned here.
+// settings the host keeps. The structs the host reads straight out of the
+// module's memory are in web_layout.h.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "platform/web/web_api.h"
+#include "platform/web/web_layout.h"
 #include "platform/web/web_settings.h"
 #include "runtime/draw_list.h"
 #include "runtime/frame_clock.h"
@@ -25,73 +26,9 @@
 
 namespace {
 
-static_assert(sizeof(void*) == 4, "the host reads 4-byte pointers: build for wasm32");
-
-struct DrawListView {
-  std::uint32_t cmds, cmd_count;
-  std::uint32_t quads, quad_count;
-  std::uint32_t surface_ops, surface_op_count;
-  float view_x, view_y, view_w, view_h;
-  std::uint8_t backdrop_r, backdrop_g, backdrop_b, pad;
-};
-static_assert(sizeof(DrawListView) == 44);
-static_assert(offsetof(DrawListView, cmds) == 0 && offsetof(DrawListView, cmd_count) == 4);
-static_assert(offsetof(DrawListView, quads) == 8 && offsetof(DrawListView, quad_count) == 12);
-static_assert(offsetof(DrawListView, surface_ops) == 16);
-static_assert(offsetof(DrawListView, surface_op_count) == 20);
-static_assert(offsetof(DrawListView, view_x) == 24 && offsetof(DrawListView, view_y) == 28);
-static_assert(offsetof(DrawListView, view_w) == 32 && offsetof(DrawListView, view_h) == 36);
-static_assert(offsetof(DrawListView, backdrop_r) == 40 && offsetof(DrawListView, backdrop_b) == 42);
-
-// The runtime's own commands, quads and surface ops go to the host as they
-// are, so their layouts are the host's too.
-static_assert(sizeof(rt::DrawCmd) == 56);
-static_assert(offsetof(rt::DrawCmd, type) == 0 && sizeof(rt::CmdType) == 1);
-static_assert(offsetof(rt::DrawCmd, resource) == 4 && offsetof(rt::DrawCmd, frame) == 8);
-static_assert(offsetof(rt::DrawCmd, x) == 12 && offsetof(rt::DrawCmd, y) == 16);
-static_assert(offsetof(rt::DrawCmd, x2) == 20 && offsetof(rt::DrawCmd, y2) == 24);
-static_assert(offsetof(rt::DrawCmd, xscale) == 28 && offsetof(rt::DrawCmd, yscale) == 32);
-static_assert(offsetof(rt::DrawCmd, rotation) == 36);
-static_assert(offsetof(rt::DrawCmd, colour) == 40 && sizeof(rt::Colour) == 3);
-static_assert(offsetof(rt::Colour, r) == 0 && offsetof(rt::Colour, g) == 1 &&
-              offsetof(rt::Colour, b) == 2);
-static_assert(offsetof(rt::DrawCmd, alpha) == 44);
-static_assert(offsetof(rt::DrawCmd, first) == 48 && offsetof(rt::DrawCmd, count) == 52);
-static_assert(static_cast<int>(rt::CmdType::sprite) == 0 &&
-              static_cast<int>(rt::CmdType::rect) == 1 &&
-              static_cast<int>(rt::CmdType::circle) == 2 &&
-              static_cast<int>(rt::CmdType::glyphs) == 3 &&
-              static_cast<int>(rt::CmdType::surface) == 4);
-
-static_assert(sizeof(rt::GlyphQuad) == 32);
-static_assert(offsetof(rt::GlyphQuad, x0) == 0 && offsetof(rt::GlyphQuad, y1) == 12);
-static_assert(offsetof(rt::GlyphQuad, u0) == 16 && offsetof(rt::GlyphQuad, v1) == 28);
-
-static_assert(sizeof(rt::SurfaceOp) == 16);
-static_assert(offsetof(rt::SurfaceOp, kind) == 0 && sizeof(rt::SurfaceOp::Kind) == 1);
-static_assert(offsetof(rt::SurfaceOp, id) == 4 && offsetof(rt::SurfaceOp, width) == 8 &&
-              offsetof(rt::SurfaceOp, height) == 12);
-static_assert(rt::SurfaceOp::create == 0 && rt::SurfaceOp::copy_last_frame == 1 &&
-              rt::SurfaceOp::destroy == 2);
-
-struct SpriteInfo {
-  std::int32_t width, height, frame_count;
-  float xorigin, yorigin;
-  std::uint32_t rgba;
-};
-static_assert(sizeof(SpriteInfo) == 24);
-static_assert(offsetof(SpriteInfo, width) == 0 && offsetof(SpriteInfo, height) == 4 &&
-              offsetof(SpriteInfo, frame_count) == 8);
-static_assert(offsetof(SpriteInfo, xorigin) == 12 && offsetof(SpriteInfo, yorigin) == 16 &&
-              offsetof(SpriteInfo, rgba) == 20);
-
-struct FontInfo {
-  std::int32_t atlas_width, atlas_height;
-  std::uint32_t atlas;
-};
-static_assert(sizeof(FontInfo) == 12);
-static_assert(offsetof(FontInfo, atlas_width) == 0 && offsetof(FontInfo, atlas_height) == 4 &&
-              offsetof(FontInfo, atlas) == 8);
+using web::DrawListView;
+using web::FontInfo;
+using web::SpriteInfo;
 
 // A provided image larger than this (the wheel is 1200 x 1200) is refused.
 constexpr std::uint64_t provided_limit = 64ull << 20;

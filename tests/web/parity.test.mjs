@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
+import { readDrawList, readLayout } from '../../platform/web/site/layout.js';
 import { instantiate } from './wasi.mjs';
 import { decodePng } from './png.mjs';
 
@@ -21,8 +22,10 @@ if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
 const session = [
   'f:40', 'p',                                              // the root list at rest
   'd:312,288', 'f:1', 'u:312,288', 'f:10', 'p',             // FRUITY, mid-slide
-  'f:50', 'p',                                              // the disclaimer over it
-  'k:27', 'f:40', 'p',                                      // put away
+  'f:9', 'p',                                               // the screen copied for the disclaimer
+  'f:41', 'p',                                              // the disclaimer over it
+  'k:27', 'f:24', 'p',                                      // put away, its copy freed
+  'f:16', 'p',                                              // gone
   'd:312,900', 'f:1', 'm:312,850', 'f:1', 'm:312,790', 'f:1', 'p',  // dragged past the end
   'u:312,790', 'f:10', 'p',                                 // springing back
   'k:8', 'f:40', 'p',                                       // back to the root
@@ -49,6 +52,7 @@ function runWasm(steps) {
   x.ft_sprite_provide(4, wheel.width, wheel.height, w);
   x.ft_free(w);
   assert.equal(x.ft_start(1080, 1920, 1), 0);
+  const layout = readLayout(x);
   const lists = [];
   for (const step of steps) {
     const [kind, arg] = step.split(':');
@@ -58,27 +62,24 @@ function runWasm(steps) {
     else if (kind === 'm') x.ft_pointer_move(a, b);
     else if (kind === 'u') x.ft_pointer_up(a, b);
     else if (kind === 'k') x.ft_key(a);
-    else if (kind === 'p') lists.push(decode(x));
+    else if (kind === 'p') lists.push(decode(x, layout));
   }
   return lists;
 }
 
-// The draw list through the layout the module documents, in the dump's shape.
-function decode(x) {
-  const m = new DataView(x.memory.buffer);
-  const at = x.ft_draw_list();
-  const u = (o) => m.getUint32(at + o, true);
-  const cmds = [], quads = [];
-  for (let i = 0; i < u(4); ++i) {
-    const b = u(0) + i * 56, f = (o) => m.getFloat32(b + o, true), n = (o) => m.getInt32(b + o, true);
-    cmds.push([m.getUint8(b), n(4), n(8), f(12), f(16), f(20), f(24), f(28), f(32), f(36),
-      m.getUint8(b + 40), m.getUint8(b + 41), m.getUint8(b + 42), f(44), n(48), n(52)]);
-  }
-  for (let i = 0; i < u(12); ++i) {
-    const b = u(8) + i * 32;
-    quads.push([0, 4, 8, 12, 16, 20, 24, 28].map((o) => m.getFloat32(b + o, true)));
-  }
-  return { view: [m.getFloat32(at + 24, true), m.getFloat32(at + 28, true)], cmds, quads };
+// The draw list through the host's reader of the module's layout table, in
+// the dump's shape: every field, types and kinds as numbers.
+function decode(x, layout) {
+  const l = readDrawList(x.memory, layout, x.ft_draw_list());
+  const number = (group, name) => layout[group][name] ?? name;
+  return {
+    view: [l.view.x, l.view.y, l.view.w, l.view.h],
+    backdrop: l.backdrop,
+    ops: l.surfaceOps.map((o) => [number('surfaceOpKind', o.kind), o.id, o.width, o.height]),
+    cmds: l.cmds.map((c) => [number('cmdType', c.type), c.resource, c.frame, c.x, c.y, c.x2, c.y2,
+      c.xscale, c.yscale, c.rotation, ...c.colour, c.alpha, c.first, c.count]),
+    quads: l.quads.map((q) => [q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1]),
+  };
 }
 
 function close(a, b, where) {
@@ -97,13 +98,17 @@ test('the web and desktop builds draw the same session alike', { skip }, () => {
   desktop.forEach((d, k) => {
     const w = web[k];
     close(d.view, w.view, `list ${k} view`);
+    assert.deepEqual(w.backdrop, d.backdrop, `list ${k}: backdrop`);
+    assert.deepEqual(w.ops, d.ops, `list ${k}: surface ops`);
     assert.equal(w.cmds.length, d.cmds.length, `list ${k}: command count`);
     d.cmds.forEach((c, i) => close(c, w.cmds[i], `list ${k} cmd ${i}`));
     assert.equal(w.quads.length, d.quads.length, `list ${k}: glyph count`);
     d.quads.forEach((q, i) => close(q, w.quads[i], `list ${k} quad ${i}`));
   });
   // The session went where it meant to: the notice's snapshot, and a wheel that turned.
-  assert.ok(desktop[2].cmds.some((c) => c[0] === 4), 'the disclaimer shows the snapshot');
+  assert.ok(desktop[3].cmds.some((c) => c[0] === 4), 'the disclaimer shows the snapshot');
+  const kinds = desktop.flatMap((d) => d.ops.map((o) => o[0]));
+  assert.deepEqual(kinds, [0, 1, 2], 'the snapshot made, copied into and freed');
   const wheel = desktop.at(-1).cmds.find((c) => c[0] === 0 && c[1] === 4);
   assert.ok(wheel && wheel[9] < -20, 'the flick turned the wheel');
 });
