@@ -6,14 +6,16 @@
 //
 // Prints "hash H frames N". With --dump it first prints the draw list of
 // every frame the session marks, one JSON line each: {"mark", "frame",
-// "view", "cmds", "quads"}, the commands and quads as arrays of their fields
-// in the order the draw list declares them.
+// "view" (x, y, w, h), "backdrop", "ops", "cmds", "quads"}, the surface ops,
+// commands and quads as arrays of their fields in the order the draw list
+// declares them.
+#include "platform/headless/replay.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/files/session_file.h"
-#include "platform/headless/replay.h"
 
 namespace {
 
@@ -25,9 +27,17 @@ constexpr const char* usage =
     "list of each marked frame as a JSON line. docs/sessions.md has the format.\n";
 
 void dump(std::string_view mark, const rt::DrawList& list) {
-  std::printf("{\"mark\":\"%.*s\",\"frame\":%llu,\"view\":[%.9g,%.9g],\"cmds\":[",
-              static_cast<int>(mark.size()), mark.data(),
-              static_cast<unsigned long long>(list.frame), list.view_x, list.view_y);
+  std::printf(
+      "{\"mark\":\"%.*s\",\"frame\":%llu,\"view\":[%.9g,%.9g,%.9g,%.9g],"
+      "\"backdrop\":[%d,%d,%d],\"ops\":[",
+      static_cast<int>(mark.size()), mark.data(), static_cast<unsigned long long>(list.frame),
+      list.view_x, list.view_y, list.view_w, list.view_h, list.backdrop.r, list.backdrop.g,
+      list.backdrop.b);
+  for (std::size_t i = 0; i < list.surface_ops.size(); ++i) {
+    const rt::SurfaceOp& o = list.surface_ops[i];
+    std::printf("%s[%d,%d,%d,%d]", i ? "," : "", static_cast<int>(o.kind), o.id, o.width, o.height);
+  }
+  std::printf("],\"cmds\":[");
   for (std::size_t i = 0; i < list.cmds.size(); ++i) {
     const rt::DrawCmd& c = list.cmds[i];
     std::printf("%s[%d,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%d,%.9g,%d,%d]", i ? "," : "",

@@ -2,7 +2,9 @@
 // exports (a WASI reactor; the host calls _initialize once, then these) and
 // the memory layouts the host reads straight out of the module's memory.
 // Every pointer is an offset into the module's linear memory; all numbers are
-// little-endian, ints and floats 4 bytes, wasm32.
+// little-endian, ints and floats 4 bytes, wasm32. The host takes every size,
+// offset and enum value from ft_layout(); the layouts written out below say
+// what it holds today.
 //
 // A launch, in order:
 //   1. ft_alloc a buffer, write the settings.ini text the browser has kept into
@@ -14,7 +16,8 @@
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.
-//   4. Upload textures from ft_sprite_info / ft_font_info.
+//   4. Read ft_layout(), then upload textures from ft_sprite_info /
+//      ft_font_info.
 // Each animation frame:
 //   ft_advance(elapsed_us) says how many logical frames are due (at most 4);
 //   for each: ft_step(), then do the frame's surface ops and draw its list.
@@ -25,6 +28,16 @@
 //   ft_settings_aside_* likewise holds bytes set aside (store them under
 //   another name) when ft_settings_aside_length() > 0.
 //   If ft_ended(), leave the page.
+// Sessions, a developer's switch (docs/sessions.md has the format): before
+// ft_start, ft_record() records the launch and every input from then on, and
+// ft_session_text() / ft_session_length() give it as text at any time; or
+// ft_replay(ptr, len) takes a session's text (-1 if it is not one, with the
+// reason in ft_session_error() / ft_session_error_length()), and ft_start then
+// launches on the session's display, seed and settings, in memory, and feeds
+// its input to its frames, the host's input dropped until ft_replaying() is 0.
+// ft_session_hash() is the hash of every frame's draw list while recording,
+// and of the session's frames in a replay (16 hex digits, NUL-terminated), as
+// ft_replay prints it on the desktop.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +55,8 @@ int ft_start(double display_w, double display_h, double seed);
 void ft_pointer_down(double x, double y);
 void ft_pointer_move(double x, double y);
 void ft_pointer_up(double x, double y);
+// The system took the pointer away (pointercancel): a release where it last was.
+void ft_pointer_cancel();
 void ft_key(int code);
 
 int ft_advance(double elapsed_us);
@@ -74,7 +89,7 @@ double ft_logical_height();
 //     float x, y;          12, 16  sprite anchor, rect top-left, circle centre, surface top-left
 //     float x2, y2;        20, 24  rect bottom-right; circle: x2 is the radius
 //     float xscale, yscale, rotation;  28, 32, 36  (degrees, counterclockwise on screen)
-//     uint8 r, g, b, pad;  40..43
+//     uint8 colour r, g, b; pad;  40..43
 //     float alpha;         44
 //     int32 first, count;  48, 52  glyphs: range of GlyphQuads
 //   };
@@ -98,10 +113,34 @@ const void* ft_sprite_info(int id);
 int ft_font_count();
 const void* ft_font_info(int id);
 
+// Where every field the host reads lies, made from the structs themselves
+// (web_layout.cpp): the host's one source of the numbers in the layouts
+// above. Static, readable at any time, even before ft_start:
+//   struct { uint32 count; uint32 entries; }   entries points to count of
+//   struct { uint32 name; int32 value; uint32 type; }   (12 bytes)
+// name points to "group.key" in ASCII, NUL-terminated. A struct's size is
+// "group.size" ("cmd.size"); a field's byte offset is "group.field" with its
+// reader in type ("u8", "i32", "u32", "f32", "rgb": three bytes r, g, b);
+// an enum value has type 0 ("cmdType.glyphs", "surfaceOpKind.destroy"). The
+// groups: drawList (DrawListView), cmd (DrawCmd), cmdType, quad (GlyphQuad),
+// surfaceOp (SurfaceOp), surfaceOpKind, sprite (SpriteInfo), font (FontInfo).
+// Fields are named as in the structs; padding is left out.
+const void* ft_layout();
+
 int ft_settings_dirty();
 const char* ft_settings_text();
 std::uint32_t ft_settings_length();
 void ft_settings_clean();
 const char* ft_settings_aside_text();
 std::uint32_t ft_settings_aside_length();
+
+double ft_frames();  // logical frames run since the start
+int ft_record();
+int ft_replay(const char* text, std::uint32_t length);
+int ft_replaying();
+const char* ft_session_text();
+std::uint32_t ft_session_length();
+const char* ft_session_error();
+std::uint32_t ft_session_error_length();
+const char* ft_session_hash();
 }

@@ -1,97 +1,37 @@
 // The core as a WebAssembly module for the browser host: the functions of
 // web_api.h over one app::Game, its input queue, its 60 Hz clock and the
-// settings the host keeps. The host reads the structs below straight out of
-// the module's memory, so their layouts are pinned here.
+// settings the host keeps. The structs the host reads straight out of the
+// module's memory are in web_layout.h.
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/assets.h"
 #include "app/game.h"
-#include "common/globals.h"
 #include "platform/web/web_api.h"
+#include "platform/web/web_layout.h"
 #include "platform/web/web_settings.h"
+#include "runtime/draw_hash.h"
 #include "runtime/draw_list.h"
 #include "runtime/frame_clock.h"
 #include "runtime/input.h"
+#include "runtime/memory_settings.h"
+#include "runtime/session.h"
 
 // Exported under its own name; nothing else leaves the module.
 #define FT_EXPORT(name) __attribute__((export_name(#name)))
 
 namespace {
 
-static_assert(sizeof(void*) == 4, "the host reads 4-byte pointers: build for wasm32");
-
-struct DrawListView {
-  std::uint32_t cmds, cmd_count;
-  std::uint32_t quads, quad_count;
-  std::uint32_t surface_ops, surface_op_count;
-  float view_x, view_y, view_w, view_h;
-  std::uint8_t backdrop_r, backdrop_g, backdrop_b, pad;
-};
-static_assert(sizeof(DrawListView) == 44);
-static_assert(offsetof(DrawListView, cmds) == 0 && offsetof(DrawListView, cmd_count) == 4);
-static_assert(offsetof(DrawListView, quads) == 8 && offsetof(DrawListView, quad_count) == 12);
-static_assert(offsetof(DrawListView, surface_ops) == 16);
-static_assert(offsetof(DrawListView, surface_op_count) == 20);
-static_assert(offsetof(DrawListView, view_x) == 24 && offsetof(DrawListView, view_y) == 28);
-static_assert(offsetof(DrawListView, view_w) == 32 && offsetof(DrawListView, view_h) == 36);
-static_assert(offsetof(DrawListView, backdrop_r) == 40 && offsetof(DrawListView, backdrop_b) == 42);
-
-// The runtime's own commands, quads and surface ops go to the host as they
-// are, so their layouts are the host's too.
-static_assert(sizeof(rt::DrawCmd) == 56);
-static_assert(offsetof(rt::DrawCmd, type) == 0 && sizeof(rt::CmdType) == 1);
-static_assert(offsetof(rt::DrawCmd, resource) == 4 && offsetof(rt::DrawCmd, frame) == 8);
-static_assert(offsetof(rt::DrawCmd, x) == 12 && offsetof(rt::DrawCmd, y) == 16);
-static_assert(offsetof(rt::DrawCmd, x2) == 20 && offsetof(rt::DrawCmd, y2) == 24);
-static_assert(offsetof(rt::DrawCmd, xscale) == 28 && offsetof(rt::DrawCmd, yscale) == 32);
-static_assert(offsetof(rt::DrawCmd, rotation) == 36);
-static_assert(offsetof(rt::DrawCmd, colour) == 40 && sizeof(rt::Colour) == 3);
-static_assert(offsetof(rt::Colour, r) == 0 && offsetof(rt::Colour, g) == 1 &&
-              offsetof(rt::Colour, b) == 2);
-static_assert(offsetof(rt::DrawCmd, alpha) == 44);
-static_assert(offsetof(rt::DrawCmd, first) == 48 && offsetof(rt::DrawCmd, count) == 52);
-static_assert(static_cast<int>(rt::CmdType::sprite) == 0 &&
-              static_cast<int>(rt::CmdType::rect) == 1 &&
-              static_cast<int>(rt::CmdType::circle) == 2 &&
-              static_cast<int>(rt::CmdType::glyphs) == 3 &&
-              static_cast<int>(rt::CmdType::surface) == 4);
-
-static_assert(sizeof(rt::GlyphQuad) == 32);
-static_assert(offsetof(rt::GlyphQuad, x0) == 0 && offsetof(rt::GlyphQuad, y1) == 12);
-static_assert(offsetof(rt::GlyphQuad, u0) == 16 && offsetof(rt::GlyphQuad, v1) == 28);
-
-static_assert(sizeof(rt::SurfaceOp) == 16);
-static_assert(offsetof(rt::SurfaceOp, kind) == 0 && sizeof(rt::SurfaceOp::Kind) == 1);
-static_assert(offsetof(rt::SurfaceOp, id) == 4 && offsetof(rt::SurfaceOp, width) == 8 &&
-              offsetof(rt::SurfaceOp, height) == 12);
-static_assert(rt::SurfaceOp::create == 0 && rt::SurfaceOp::copy_last_frame == 1 &&
-              rt::SurfaceOp::destroy == 2);
-
-struct SpriteInfo {
-  std::int32_t width, height, frame_count;
-  float xorigin, yorigin;
-  std::uint32_t rgba;
-};
-static_assert(sizeof(SpriteInfo) == 24);
-static_assert(offsetof(SpriteInfo, width) == 0 && offsetof(SpriteInfo, height) == 4 &&
-              offsetof(SpriteInfo, frame_count) == 8);
-static_assert(offsetof(SpriteInfo, xorigin) == 12 && offsetof(SpriteInfo, yorigin) == 16 &&
-              offsetof(SpriteInfo, rgba) == 20);
-
-struct FontInfo {
-  std::int32_t atlas_width, atlas_height;
-  std::uint32_t atlas;
-};
-static_assert(sizeof(FontInfo) == 12);
-static_assert(offsetof(FontInfo, atlas_width) == 0 && offsetof(FontInfo, atlas_height) == 4 &&
-              offsetof(FontInfo, atlas) == 8);
+using web::DrawListView;
+using web::FontInfo;
+using web::SpriteInfo;
 
 // A provided image larger than this (the wheel is 1200 x 1200) is refused.
 constexpr std::uint64_t provided_limit = 64ull << 20;
@@ -113,8 +53,16 @@ struct Core {
   std::array<Provided, app::sprite_count> provided;
   rt::Assets assets;
   std::optional<app::Game> game;
-  rt::InputQueue input;
   rt::FrameClock clock;
+  // The developer's switches: a session recorded from the launch, or one
+  // replayed (on its own settings, in memory: the browser's stay as they are).
+  bool recording = false;
+  rt::Session session;
+  std::optional<rt::Session> replay;
+  rt::MemorySettings replay_settings;
+  std::string session_text, session_error;
+  std::uint64_t hash = rt::draw_hash_start;  // every frame's draw list so far
+  std::string hash_text;
   DrawListView view{};
   std::array<SpriteInfo, app::sprite_count> sprites{};
   std::array<FontInfo, app::font_count> fonts{};
@@ -158,6 +106,10 @@ void fill_view(const rt::DrawList& list) {
 // load_assets makes sprites then fonts in id order and stops at the first it
 // cannot make: that one is the first left empty. Fonts number on from the
 // sprites.
+void pointer(rt::InputEvent::Kind kind, double x, double y) {
+  if (core.game) core.game->input({kind, 0, x, y});
+}
+
 int failed_asset(const rt::Assets& a) {
   constexpr int sprites = app::sprite_count, fonts = app::font_count;
   for (int i = 0; i < sprites; ++i)
@@ -229,25 +181,37 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
   // or random bits below 2^53.
   const double whole = std::isfinite(seed) ? std::fabs(std::trunc(seed)) : 0;
   const auto s = whole < 18446744073709551616.0 ? static_cast<std::uint64_t>(whole) : 0;
-  core.game.emplace(core.assets, s, display_w, display_h, &core.settings);
+  if (core.replay) {
+    if (core.replay->settings) core.replay_settings.save(*core.replay->settings);
+    core.game.emplace(core.assets, app::launch_of(*core.replay, &core.replay_settings));
+    core.game->replay(*core.replay);
+  } else {
+    core.game.emplace(core.assets, app::Launch{display_w, display_h, s, &core.settings});
+  }
+  if (core.recording) core.game->record(core.session);
   core.game->start();
-  fill_view(core.game->world().draw_list());
+  fill_view(core.game->draw_list());
   return 0;
 }
 
 FT_EXPORT(ft_pointer_down) void ft_pointer_down(double x, double y) {
   take_position(x, y);
-  core.input.pointer_down(x, y);
+  pointer(rt::InputEvent::down, x, y);
 }
 FT_EXPORT(ft_pointer_move) void ft_pointer_move(double x, double y) {
   take_position(x, y);
-  core.input.pointer_move(x, y);
+  pointer(rt::InputEvent::move, x, y);
 }
 FT_EXPORT(ft_pointer_up) void ft_pointer_up(double x, double y) {
   take_position(x, y);
-  core.input.pointer_up(x, y);
+  pointer(rt::InputEvent::up, x, y);
 }
-FT_EXPORT(ft_key) void ft_key(int code) { core.input.key_down(code); }
+FT_EXPORT(ft_pointer_cancel) void ft_pointer_cancel() {
+  pointer(rt::InputEvent::cancel, core.x, core.y);
+}
+FT_EXPORT(ft_key) void ft_key(int code) {
+  if (core.game) core.game->input({rt::InputEvent::key, 0, 0, 0, code});
+}
 
 FT_EXPORT(ft_advance) int ft_advance(double elapsed_us) {
   if (!running()) return 0;
@@ -260,21 +224,62 @@ FT_EXPORT(ft_advance) int ft_advance(double elapsed_us) {
 
 FT_EXPORT(ft_step) void ft_step() {
   if (!running()) return;
-  core.game->frame(core.input.take_frame());
-  fill_view(core.game->world().draw_list());
+  core.game->frame();
+  fill_view(core.game->draw_list());
+  // A replay's hash covers the session's frames only, as the desktop's does.
+  if (core.recording || (core.replay && core.game->frames() <= core.replay->end))
+    core.hash = rt::hash_draw_list(core.hash, core.game->draw_list());
 }
 
 FT_EXPORT(ft_ended) int ft_ended() { return core.game && core.game->ended() ? 1 : 0; }
 
 FT_EXPORT(ft_surfaces_lost) void ft_surfaces_lost() {
-  if (core.game) core.game->world().surfaces().lose_all();
+  if (core.game) core.game->surfaces_lost();
 }
 
 FT_EXPORT(ft_logical_width) double ft_logical_width() {
-  return core.game ? common::globals(core.game->world()).W : 0;
+  return core.game ? core.game->logical_size().w : 0;
 }
 FT_EXPORT(ft_logical_height) double ft_logical_height() {
-  return core.game ? common::globals(core.game->world()).H : 0;
+  return core.game ? core.game->logical_size().h : 0;
+}
+
+FT_EXPORT(ft_frames) double ft_frames() {
+  return core.game ? static_cast<double>(core.game->frames()) : 0;
+}
+
+FT_EXPORT(ft_record) int ft_record() {
+  if (core.game || core.replay) return -2;
+  core.recording = true;
+  return 0;
+}
+
+FT_EXPORT(ft_replay) int ft_replay(const char* text, std::uint32_t length) {
+  if (core.game || core.recording) return -2;
+  rt::Session s;
+  if (!rt::parse_session(std::string_view(text ? text : "", text ? length : 0), s,
+                         &core.session_error))
+    return -1;
+  core.replay = std::move(s);
+  return 0;
+}
+
+FT_EXPORT(ft_replaying) int ft_replaying() { return core.game && core.game->replaying() ? 1 : 0; }
+
+FT_EXPORT(ft_session_text) const char* ft_session_text() {
+  core.session_text = core.recording ? rt::format_session(core.session) : std::string();
+  return core.session_text.c_str();
+}
+FT_EXPORT(ft_session_length) std::uint32_t ft_session_length() {
+  return static_cast<std::uint32_t>(core.session_text.size());
+}
+FT_EXPORT(ft_session_error) const char* ft_session_error() { return core.session_error.c_str(); }
+FT_EXPORT(ft_session_error_length) std::uint32_t ft_session_error_length() {
+  return static_cast<std::uint32_t>(core.session_error.size());
+}
+FT_EXPORT(ft_session_hash) const char* ft_session_hash() {
+  core.hash_text = rt::hash_text(core.hash);
+  return core.hash_text.c_str();
 }
 
 FT_EXPORT(ft_draw_list) const void* ft_draw_list() { return &core.view; }

@@ -1,9 +1,10 @@
 // The WebAssembly core under Node's WASI, loaded the way the browser host
 // loads it (a reactor: _initialize once, then the calls of web_api.h), its
-// draw list read through the layouts that header gives.
+// draw list read through the host's readers of the module's layout table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
+import { readDrawList, readLayout, readStruct } from '../../platform/web/site/layout.js';
 import { instantiate } from './wasi.mjs';
 
 const wasmFile = new URL('../../build/web/dist/flavour_tree.wasm', import.meta.url);
@@ -14,17 +15,16 @@ const skip = existsSync(wasmFile)
 if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
 const module = skip ? null : new WebAssembly.Module(readFileSync(wasmFile));
 
-// Ids from app/assets.h, command types from runtime/draw_list.h.
+// Ids from app/assets.h.
 const spr = { button: 0, textbox: 3, wheel: 4, count: 7 };
 const font = { button: 0, header: 1, count: 4 };
-const cmd = { sprite: 0, rect: 1, circle: 2, glyphs: 3, surface: 4 };
-const op = { create: 0, copy: 1, destroy: 2 };
 const wheelSize = 1200;
 
 // One instance of the module, driven as the host drives it.
 class Core {
   constructor() {
     this.x = instantiate(module);
+    this.layout = readLayout(this.x);
     this.frame = 0;  // frames stepped
   }
 
@@ -35,9 +35,6 @@ class Core {
     this.step(frame - this.frame);
   }
 
-  get mem() {
-    return new DataView(this.x.memory.buffer);
-  }
   bytes(ptr, length) {
     return new Uint8Array(this.x.memory.buffer, ptr, length).slice();
   }
@@ -74,67 +71,22 @@ class Core {
     return taken;
   }
 
+  // Its fields as the struct names them; rgba and atlas are pointers.
   sprite(id) {
     const p = this.x.ft_sprite_info(id);
     if (!p) return null;
-    const m = this.mem;
-    const s = {
-      width: m.getInt32(p, true),
-      height: m.getInt32(p + 4, true),
-      frames: m.getInt32(p + 8, true),
-      xorigin: m.getFloat32(p + 12, true),
-      yorigin: m.getFloat32(p + 16, true),
-      rgba: m.getUint32(p + 20, true),
-    };
-    s.alpha = (x, y) => m.getUint8(s.rgba + (y * s.width + x) * 4 + 3);
+    const s = readStruct(this.x.memory, this.layout, 'sprite', p);
+    s.alpha = (x, y) => new Uint8Array(this.x.memory.buffer)[s.rgba + (y * s.width + x) * 4 + 3];
     return s;
   }
   font(id) {
     const p = this.x.ft_font_info(id);
-    if (!p) return null;
-    const m = this.mem;
-    return {
-      width: m.getInt32(p, true),
-      height: m.getInt32(p + 4, true),
-      atlas: m.getUint32(p + 8, true),
-    };
+    return p ? readStruct(this.x.memory, this.layout, 'font', p) : null;
   }
 
   // The frame's draw list, copied out of the module's memory.
   drawList() {
-    const m = this.mem;
-    const d = this.x.ft_draw_list();
-    const u32 = (at) => m.getUint32(d + at, true);
-    const f32 = (at) => m.getFloat32(d + at, true);
-    const cmds = [];
-    for (let i = 0, c = u32(0); i < u32(4); ++i, c += 56)
-      cmds.push({
-        type: m.getUint8(c),
-        resource: m.getInt32(c + 4, true),
-        frame: m.getInt32(c + 8, true),
-        x: m.getFloat32(c + 12, true),
-        y: m.getFloat32(c + 16, true),
-        x2: m.getFloat32(c + 20, true),
-        y2: m.getFloat32(c + 24, true),
-        rgb: [m.getUint8(c + 40), m.getUint8(c + 41), m.getUint8(c + 42)],
-        alpha: m.getFloat32(c + 44, true),
-        first: m.getInt32(c + 48, true),
-        count: m.getInt32(c + 52, true),
-      });
-    const quads = [];
-    for (let i = 0, q = u32(8); i < u32(12); ++i, q += 32)
-      quads.push(Array.from({ length: 8 }, (_, k) => m.getFloat32(q + 4 * k, true)));
-    const ops = [];
-    for (let i = 0, o = u32(16); i < u32(20); ++i, o += 16)
-      ops.push({
-        kind: m.getUint8(o),
-        id: m.getInt32(o + 4, true),
-        width: m.getInt32(o + 8, true),
-        height: m.getInt32(o + 12, true),
-      });
-    const view = { x: f32(24), y: f32(28), w: f32(32), h: f32(36) };
-    const backdrop = [m.getUint8(d + 40), m.getUint8(d + 41), m.getUint8(d + 42)];
-    return { cmds, quads, ops, view, backdrop };
+    return readDrawList(this.x.memory, this.layout, this.x.ft_draw_list());
   }
 }
 
@@ -148,10 +100,10 @@ function launch(settings = { bytes: new Uint8Array(), status: 1 }) {
 }
 
 const text = (s) => new TextEncoder().encode(s);
-const isBlack = (c) => c.rgb.every((v) => v === 0);
+const isBlack = (c) => c.colour.every((v) => v === 0);
 // Tinted sprite commands of one sprite, leaving out their black shadows.
 const drawn = (list, sprite) =>
-  list.cmds.filter((c) => c.type === cmd.sprite && c.resource === sprite && !isBlack(c));
+  list.cmds.filter((c) => c.type === 'sprite' && c.resource === sprite && !isBlack(c));
 const cardX = (list) => drawn(list, spr.textbox)[0].x;
 
 test('a first launch: the root list, the disclaimer at frame 60, a tap on it', { skip }, () => {
@@ -162,18 +114,18 @@ test('a first launch: the root list, the disclaimer at frame 60, a tap on it', {
   // The wheel is the provided image, with its definition's origin.
   assert.equal(core.x.ft_sprite_count(), spr.count);
   const wheel = core.sprite(spr.wheel);
-  assert.deepEqual([wheel.width, wheel.height, wheel.frames], [wheelSize, wheelSize, 1]);
+  assert.deepEqual([wheel.width, wheel.height, wheel.frame_count], [wheelSize, wheelSize, 1]);
   assert.deepEqual([wheel.xorigin, wheel.yorigin], [wheelSize / 2, wheelSize / 2]);
   assert.equal(wheel.alpha(wheelSize / 2, wheelSize / 2), 255);
   assert.equal(wheel.alpha(0, 0), 0);
   for (let id = 0; id < spr.count; ++id) {
     const s = core.sprite(id);
-    assert.ok(s.width > 0 && s.height > 0 && s.frames > 0 && s.rgba > 0, `sprite ${id}`);
+    assert.ok(s.width > 0 && s.height > 0 && s.frame_count > 0 && s.rgba > 0, `sprite ${id}`);
   }
   assert.equal(core.x.ft_font_count(), font.count);
   for (let id = 0; id < font.count; ++id) {
     const f = core.font(id);
-    assert.ok(f.width >= 256 && f.height >= 256 && f.atlas > 0, `font ${id}`);
+    assert.ok(f.atlas_width >= 256 && f.atlas_height >= 256 && f.atlas > 0, `font ${id}`);
   }
 
   // The release marker is written at once, for the host to store.
@@ -194,42 +146,42 @@ test('a first launch: the root list, the disclaimer at frame 60, a tap on it', {
   for (const f of [30, 59]) {
     const list = frames[f];
     assert.deepEqual(list.view, { x: 0, y: 0, w: 720, h: 1280 });
-    assert.deepEqual(list.ops, []);
+    assert.deepEqual(list.surfaceOps, []);
     const bars = drawn(list, spr.button);
     assert.equal(bars.length, 9, `frame ${f}`);
     bars.forEach((b, i) => {
       assert.equal(b.x, bars[0].x);
       assert.equal(b.y, bars[0].y + 128 * i);
       const label = list.cmds.find(
-        (c) => c.type === cmd.glyphs && c.resource === font.button && c.y === b.y,
+        (c) => c.type === 'glyphs' && c.resource === font.button && c.y === b.y,
       );
       assert.ok(label && label.count > 0, `label of bar ${i}`);
       assert.ok(label.first + label.count <= list.quads.length);
     });
     for (const q of list.quads) {
-      assert.ok(q[0] <= q[2] && q[1] <= q[3]);
-      assert.ok(q.slice(4).every((uv) => uv >= 0 && uv <= 1));
+      assert.ok(q.x0 <= q.x1 && q.y0 <= q.y1);
+      assert.ok([q.u0, q.v0, q.u1, q.v1].every((uv) => uv >= 0 && uv <= 1));
     }
   }
 
   // Frame 60: a copy of the screen as last drawn, dimmed, under the card.
   const opened = frames[60];
-  assert.equal(opened.ops.length, 2);
-  const [create, copy] = opened.ops;
-  assert.deepEqual(create, { kind: op.create, id: create.id, width: 720, height: 1280 });
-  assert.deepEqual(copy, { kind: op.copy, id: create.id, width: 0, height: 0 });
+  assert.equal(opened.surfaceOps.length, 2);
+  const [create, copy] = opened.surfaceOps;
+  assert.deepEqual(create, { kind: 'create', id: create.id, width: 720, height: 1280 });
+  assert.deepEqual(copy, { kind: 'copy_last_frame', id: create.id, width: 0, height: 0 });
   const copied = opened.cmds[0];
   assert.deepEqual(
     [copied.type, copied.resource, copied.x, copied.y],
-    [cmd.surface, create.id, 0, 0],
+    ['surface', create.id, 0, 0],
   );
   const dim = opened.cmds[1];
   assert.deepEqual(
-    [dim.type, dim.x, dim.y, dim.x2, dim.y2, dim.rgb, dim.alpha],
-    [cmd.rect, 0, 0, 720, 1280, [0, 0, 0], 0.75],
+    [dim.type, dim.x, dim.y, dim.x2, dim.y2, dim.colour, dim.alpha],
+    ['rect', 0, 0, 720, 1280, [0, 0, 0], 0.75],
   );
   assert.deepEqual(drawn(opened, spr.button), []);
-  const header = opened.cmds.find((c) => c.type === cmd.glyphs && c.resource === font.header);
+  const header = opened.cmds.find((c) => c.type === 'glyphs' && c.resource === font.header);
   assert.equal(header.count, 'DISCLAIMER'.length);
   assert.ok(cardX(opened) > 720);  // still coming in from the right
 
@@ -309,12 +261,12 @@ test('bad calls from the host get a clear outcome', { skip }, () => {
 
   // A lost render target is not drawn; the screen carries on.
   core.stepTo(61);
-  assert.ok(core.drawList().cmds.some((c) => c.type === cmd.surface));
+  assert.ok(core.drawList().cmds.some((c) => c.type === 'surface'));
   core.x.ft_surfaces_lost();
   core.step();
   const list = core.drawList();
-  assert.ok(!list.cmds.some((c) => c.type === cmd.surface));
-  assert.ok(list.cmds.some((c) => c.type === cmd.sprite && c.resource === spr.textbox));
+  assert.ok(!list.cmds.some((c) => c.type === 'surface'));
+  assert.ok(list.cmds.some((c) => c.type === 'sprite' && c.resource === spr.textbox));
 });
 
 test('input: a drag scrolls, Escape puts the card away, back at the root ends', { skip }, () => {

@@ -1,109 +1,85 @@
-// The browser's build of the core against the desktop's: one scripted
-// session run by both, through the tree, the disclaimer, a drag, the
-// back key and a flick of the wheel, must give the same draw lists within floating-point
-// rounding (the two C libraries' sines differ in the last bits).
+// The browser's build of the core against the desktop's, on the stored walk
+// through the app (tests/sessions/tour.session): replayed in the WebAssembly
+// module it must hash to the stored tests/sessions/tour.hash, as it does on
+// the desktop, and at every frame the session marks its draw list, read
+// through the host's layout table, must be the desktop's to the last bit
+// (ft_replay --dump prints them).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
+import { readDrawList } from '../../platform/web/site/layout.js';
+import { replayInModule } from './module.mjs';
 import { instantiate } from './wasi.mjs';
-import { decodePng } from './png.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
 const wasmFile = `${root}build/web/dist/flavour_tree.wasm`;
-const dumpTool = `${root}build/release/ft_drawlist_dump`;
-const wheelFile = `${root}build/release/art/spr_flavour_wheel_classic.png`;
+const replayTool = `${root}build/release/ft_replay`;
+const tour = `${root}tests/sessions/tour.session`;
+const storedHash = readFileSync(`${root}tests/sessions/tour.hash`, 'utf8').trim();
 const skip = !existsSync(wasmFile) ? 'the web app is not built (make web)'
-  : !existsSync(dumpTool) ? 'the native build has no ft_drawlist_dump (make build)' : false;
+  : !existsSync(replayTool) ? 'the native build has no ft_replay (make build)' : false;
 // make test builds everything these need: there, a skip is a failure.
 if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
 
-const session = [
-  'f:40', 'p',                                              // the root list at rest
-  'd:312,288', 'f:1', 'u:312,288', 'f:10', 'p',             // FRUITY, mid-slide
-  'f:50', 'p',                                              // the disclaimer over it
-  'k:27', 'f:40', 'p',                                      // put away
-  'd:312,900', 'f:1', 'm:312,850', 'f:1', 'm:312,790', 'f:1', 'p',  // dragged past the end
-  'u:312,790', 'f:10', 'p',                                 // springing back
-  'k:8', 'f:40', 'p',                                       // back to the root
-  'd:24,640', 'f:1', 'u:24,640', 'f:60', 'p',               // the wheel
-  'd:200,640', 'f:1', 'm:200,700', 'f:1', 'm:200,800', 'f:1', 'u:200,800', 'f:20', 'p',  // flicked
-];
-
-// The same session on the WebAssembly module, loaded as the browser loads it.
-function runWasm(steps) {
-  const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
-  const put = (bytes) => {
-    const ptr = x.ft_alloc(bytes.length);
-    new Uint8Array(x.memory.buffer).set(bytes, ptr);
-    return ptr;
+// The draw list in the dump's shape: every field, types and kinds as numbers.
+function decode(x, layout) {
+  const l = readDrawList(x.memory, layout, x.ft_draw_list());
+  const number = (group, name) => layout[group][name] ?? name;
+  return {
+    view: [l.view.x, l.view.y, l.view.w, l.view.h],
+    backdrop: l.backdrop,
+    ops: l.surfaceOps.map((o) => [number('surfaceOpKind', o.kind), o.id, o.width, o.height]),
+    cmds: l.cmds.map((c) => [number('cmdType', c.type), c.resource, c.frame, c.x, c.y, c.x2, c.y2,
+      c.xscale, c.yscale, c.rotation, ...c.colour, c.alpha, c.first, c.count]),
+    quads: l.quads.map((q) => [q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1]),
   };
-  const text = new TextEncoder().encode('[version]\nnumber=120\n');
-  const s = put(text);
-  x.ft_settings_provide(s, text.length, 0);
-  x.ft_free(s);
-  // The wheel as the desktop build has it, so both grab it alike.
-  const wheel = decodePng(readFileSync(wheelFile));
-  assert.equal(wheel.channels, 4);
-  const w = put(wheel.data);
-  x.ft_sprite_provide(4, wheel.width, wheel.height, w);
-  x.ft_free(w);
-  assert.equal(x.ft_start(1080, 1920, 1), 0);
-  const lists = [];
-  for (const step of steps) {
-    const [kind, arg] = step.split(':');
-    const [a, b] = (arg ?? '').split(',').map(Number);
-    if (kind === 'f') for (let i = 0; i < a; ++i) x.ft_step();
-    else if (kind === 'd') x.ft_pointer_down(a, b);
-    else if (kind === 'm') x.ft_pointer_move(a, b);
-    else if (kind === 'u') x.ft_pointer_up(a, b);
-    else if (kind === 'k') x.ft_key(a);
-    else if (kind === 'p') lists.push(decode(x));
-  }
-  return lists;
 }
 
-// The draw list through the layout the module documents, in the dump's shape.
-function decode(x) {
-  const m = new DataView(x.memory.buffer);
-  const at = x.ft_draw_list();
-  const u = (o) => m.getUint32(at + o, true);
-  const cmds = [], quads = [];
-  for (let i = 0; i < u(4); ++i) {
-    const b = u(0) + i * 56, f = (o) => m.getFloat32(b + o, true), n = (o) => m.getInt32(b + o, true);
-    cmds.push([m.getUint8(b), n(4), n(8), f(12), f(16), f(20), f(24), f(28), f(32), f(36),
-      m.getUint8(b + 40), m.getUint8(b + 41), m.getUint8(b + 42), f(44), n(48), n(52)]);
-  }
-  for (let i = 0; i < u(12); ++i) {
-    const b = u(8) + i * 32;
-    quads.push([0, 4, 8, 12, 16, 20, 24, 28].map((o) => m.getFloat32(b + o, true)));
-  }
-  return { view: [m.getFloat32(at + 24, true), m.getFloat32(at + 28, true)], cmds, quads };
-}
+// The dump prints each float with 9 digits, which read back to the very float.
+const same = (desktop, web, where) => {
+  assert.equal(web.length, desktop.length, `${where}: lengths`);
+  desktop.forEach((v, i) => assert.equal(web[i], Math.fround(v), `${where}[${i}]`));
+};
 
-function close(a, b, where) {
-  assert.equal(a.length, b.length, `${where}: lengths`);
-  a.forEach((v, i) => {
-    const tolerance = 1e-3 * Math.max(1, Math.abs(v));
-    assert.ok(Math.abs(v - b[i]) <= tolerance, `${where}[${i}]: desktop ${v}, web ${b[i]}`);
-  });
-}
+test('the stored tour replays in the browser build to the stored hash and the same frames', { skip }, () => {
+  const dump = execFileSync(replayTool, [tour, '--dump'], { encoding: 'utf8' }).trim().split('\n');
+  const desktopHash = dump.pop();
+  assert.equal(desktopHash, `hash ${storedHash} frames 900`);
+  const marks = dump.map((l) => JSON.parse(l));
+  assert.ok(marks.length >= 6, 'the tour marks its frames');
 
-test('the web and desktop builds draw the same session alike', { skip }, () => {
-  const desktop = execFileSync(dumpTool, session, { encoding: 'utf8' })
-    .trim().split('\n').map((l) => JSON.parse(l));
-  const web = runWasm(session);
-  assert.equal(web.length, desktop.length);
-  desktop.forEach((d, k) => {
-    const w = web[k];
-    close(d.view, w.view, `list ${k} view`);
-    assert.equal(w.cmds.length, d.cmds.length, `list ${k}: command count`);
-    d.cmds.forEach((c, i) => close(c, w.cmds[i], `list ${k} cmd ${i}`));
-    assert.equal(w.quads.length, d.quads.length, `list ${k}: glyph count`);
-    d.quads.forEach((q, i) => close(q, w.quads[i], `list ${k} quad ${i}`));
-  });
-  // The session went where it meant to: the notice's snapshot, and a wheel that turned.
-  assert.ok(desktop[2].cmds.some((c) => c[0] === 4), 'the disclaimer shows the snapshot');
-  const wheel = desktop.at(-1).cmds.find((c) => c[0] === 0 && c[1] === 4);
-  assert.ok(wheel && wheel[9] < -20, 'the flick turned the wheel');
+  const { x, layout, hash } = replayInModule(readFileSync(tour, 'utf8'));
+  for (const d of marks) {
+    while (x.ft_frames() < d.frame) x.ft_step();
+    const w = decode(x, layout);
+    same(d.view, w.view, `${d.mark} view`);
+    assert.deepEqual(w.backdrop, d.backdrop, `${d.mark}: backdrop`);
+    assert.deepEqual(w.ops, d.ops, `${d.mark}: surface ops`);
+    assert.equal(w.cmds.length, d.cmds.length, `${d.mark}: command count`);
+    d.cmds.forEach((c, i) => same(c, w.cmds[i], `${d.mark} cmd ${i}`));
+    assert.equal(w.quads.length, d.quads.length, `${d.mark}: glyph count`);
+    d.quads.forEach((q, i) => same(q, w.quads[i], `${d.mark} quad ${i}`));
+  }
+  while (x.ft_frames() < 900) x.ft_step();
+  assert.equal(x.ft_replaying(), 0, 'the session has run out');
+  assert.equal(hash(), storedHash);
+
+  // The marks cover the disclaimer's screen copy being made, shown and freed.
+  const kinds = marks.flatMap((d) => d.ops.map((o) => o[0]));
+  assert.deepEqual(kinds, [0, 1, 2], 'the snapshot made, copied into and freed');
+  assert.ok(marks.find((d) => d.mark === 'disclaimer').cmds.some((c) => c[0] === 4));
+});
+
+test('the module refuses a session it cannot read and says why', { skip }, () => {
+  const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
+  const bytes = new TextEncoder().encode('flavour-tree-session 1\n5 tap 0 1 1\nend 5\n');
+  const p = x.ft_alloc(bytes.length);
+  new Uint8Array(x.memory.buffer).set(bytes, p);
+  assert.equal(x.ft_replay(p, bytes.length), -1);
+  const why = new TextDecoder().decode(
+    new Uint8Array(x.memory.buffer, x.ft_session_error(), x.ft_session_error_length()));
+  assert.match(why, /^line 2: 'tap' is not an event/);
+  assert.equal(x.ft_record(), 0, 'nothing was taken: the module is as it was');
+  assert.equal(x.ft_replay(p, bytes.length), -2, 'one switch at a time');
 });

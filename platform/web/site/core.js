@@ -1,9 +1,9 @@
 // The app's core, compiled to WebAssembly, as the page sees it: its calls,
 // and typed views of its memory for reading the draw list, the sprites, the
-// fonts and the settings text (layouts as platform/web/web_api.h gives them).
+// fonts and the settings text (at the offsets of the module's own layout
+// table, read once at the start).
+import { need, readDrawList, readLayout, readStruct } from './layout.js';
 import { wasiImports } from './wasi.js';
-
-export const cmdSize = 56, quadSize = 32, opSize = 16;
 
 export async function loadCore(url) {
   let memory = null;
@@ -21,6 +21,10 @@ export class Core {
     this.x = exports;
     this.buffer = null;
     this.views();
+    this.layout = readLayout(exports);
+    this.head = need(this.layout, 'drawList', 'cmds', 'cmd_count', 'quads', 'quad_count',
+      'surface_ops', 'surface_op_count', 'view_x', 'view_y',
+      'backdrop_r', 'backdrop_g', 'backdrop_b');
   }
 
   // Typed views of the memory, made again whenever it has grown.
@@ -74,69 +78,42 @@ export class Core {
   }
 
   sprite(id) {
-    const p = this.x.ft_sprite_info(id) >> 2;
+    const p = this.x.ft_sprite_info(id);
     if (!p) return null;
-    const { i32, f32, u32, u8 } = this.views();
-    const width = i32[p], height = i32[p + 1], frames = i32[p + 2];
-    const rgba = u32[p + 5];
-    const size = width * height * frames * 4;
+    const s = readStruct(this.x.memory, this.layout, 'sprite', p);
+    const size = s.width * s.height * s.frame_count * 4;
     return {
-      width, height, frames, xorigin: f32[p + 3], yorigin: f32[p + 4],
-      rgba: size > 0 && rgba ? u8.subarray(rgba, rgba + size) : null,
+      width: s.width, height: s.height, frames: s.frame_count,
+      xorigin: s.xorigin, yorigin: s.yorigin,
+      rgba: size > 0 && s.rgba ? this.views().u8.subarray(s.rgba, s.rgba + size) : null,
     };
   }
 
   font(id) {
-    const p = this.x.ft_font_info(id) >> 2;
+    const p = this.x.ft_font_info(id);
     if (!p) return null;
-    const { i32, u32, u8 } = this.views();
-    const width = i32[p], height = i32[p + 1], atlas = u32[p + 2];
-    const size = width * height;
-    return { width, height, atlas: size > 0 && atlas ? u8.subarray(atlas, atlas + size) : null };
+    const f = readStruct(this.x.memory, this.layout, 'font', p);
+    const width = f.atlas_width, height = f.atlas_height, size = width * height;
+    const atlas = size > 0 && f.atlas ? this.views().u8.subarray(f.atlas, f.atlas + size) : null;
+    return { width, height, atlas };
   }
 
   // The last frame's draw list header: byte offsets and counts.
   list() {
-    const p = this.x.ft_draw_list() >> 2;
+    const p = this.x.ft_draw_list(), h = this.head;
     const { u32, f32, u8 } = this.views();
+    const word = (key) => (p + h[key]) >> 2;
     return {
-      cmds: u32[p], cmdCount: u32[p + 1],
-      quads: u32[p + 2], quadCount: u32[p + 3],
-      ops: u32[p + 4], opCount: u32[p + 5],
-      viewX: f32[p + 6], viewY: f32[p + 7], viewW: f32[p + 8], viewH: f32[p + 9],
-      backdrop: [u8[p * 4 + 40], u8[p * 4 + 41], u8[p * 4 + 42]],
+      cmds: u32[word('cmds')], cmdCount: u32[word('cmd_count')],
+      quads: u32[word('quads')], quadCount: u32[word('quad_count')],
+      ops: u32[word('surface_ops')], opCount: u32[word('surface_op_count')],
+      viewX: f32[word('view_x')], viewY: f32[word('view_y')],
+      backdrop: [u8[p + h.backdrop_r], u8[p + h.backdrop_g], u8[p + h.backdrop_b]],
     };
   }
 
   // The last draw list as plain objects, for tests and the console.
   decodeList() {
-    const l = this.list();
-    const { u8, i32, f32 } = this.views();
-    const cmds = [], quads = [], surfaceOps = [];
-    for (let i = 0; i < l.cmdCount; ++i) {
-      const b = l.cmds + i * cmdSize, w = b >> 2;
-      cmds.push({
-        type: ['sprite', 'rect', 'circle', 'glyphs', 'surface'][u8[b]] ?? u8[b],
-        resource: i32[w + 1], frame: i32[w + 2],
-        x: f32[w + 3], y: f32[w + 4], x2: f32[w + 5], y2: f32[w + 6],
-        xscale: f32[w + 7], yscale: f32[w + 8], rotation: f32[w + 9],
-        colour: [u8[b + 40], u8[b + 41], u8[b + 42]], alpha: f32[w + 11],
-        first: i32[w + 12], count: i32[w + 13],
-      });
-    }
-    for (let i = 0; i < l.quadCount; ++i) {
-      const w = (l.quads + i * quadSize) >> 2;
-      const [x0, y0, x1, y1, u0, v0, u1, v1] = f32.subarray(w, w + 8);
-      quads.push({ x0, y0, x1, y1, u0, v0, u1, v1 });
-    }
-    for (let i = 0; i < l.opCount; ++i) {
-      const b = l.ops + i * opSize, w = b >> 2;
-      surfaceOps.push({
-        kind: ['create', 'copy_last_frame', 'destroy'][u8[b]] ?? u8[b],
-        id: i32[w + 1], width: i32[w + 2], height: i32[w + 3],
-      });
-    }
-    const view = { x: l.viewX, y: l.viewY, w: l.viewW, h: l.viewH };
-    return { cmds, quads, surfaceOps, view, backdrop: l.backdrop };
+    return readDrawList(this.x.memory, this.layout, this.x.ft_draw_list());
   }
 }

@@ -8,13 +8,13 @@ const keys = { Backspace: 8, Escape: 27 };
 // inside every user input that may carry a user activation.
 export function attachInput(canvas, core, toLogical, onActivation) {
   let active = null; // the pointerId the app follows
-  let last = { x: 0, y: 0 };
-  const at = (e) => (last = toLogical(e.clientX, e.clientY));
+  const at = (e) => toLogical(e.clientX, e.clientY);
 
   const lift = (e, cancelled) => {
     if (e.pointerId !== active) return;
     active = null;
-    const p = cancelled ? last : at(e);
+    if (cancelled) return core.x.ft_pointer_cancel();
+    const p = at(e);
     core.x.ft_pointer_up(p.x, p.y);
   };
 

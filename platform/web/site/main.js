@@ -26,7 +26,39 @@ window.flavourTree = {
   loseContext: () => renderer?.loseContextExt?.loseContext(),
   restoreContext: () => renderer?.loseContextExt?.restoreContext(),
   toClient: (x, y) => toClient(x, y), // a logical point, in CSS pixels of the page
+  // The developer's session switches (see sessionSwitches below).
+  session: () => core && core.text(core.x.ft_session_text(), core.x.ft_session_length()),
+  sessionHash: () => core && core.text(core.x.ft_session_hash(), 16),
+  replaying: () => core?.x.ft_replaying() === 1,
 };
+
+// A developer's switch, off unless the address asks, never shown to users:
+// ?record records the launch and every input (flavourTree.session() gives it
+// as text, docs/sessions.md says how to read it); ?replay=PATH replays a
+// session file from this site on its own display, seed and settings, then
+// the app is live. While either runs, flavourTree.sessionHash() is the hash
+// of every frame's draw list, as the desktop's ft_replay prints it.
+async function sessionSwitches() {
+  const params = new URLSearchParams(location.search);
+  if (params.has('record')) {
+    core.x.ft_record();
+    return;
+  }
+  const path = params.get('replay');
+  if (path === null) return;
+  const url = new URL(path, location.href);
+  if (url.origin !== location.origin) throw new Error('a session is replayed from this site only');
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const ptr = core.copyIn(bytes);
+  const refused = core.x.ft_replay(ptr, bytes.length);
+  core.x.ft_free(ptr);
+  if (refused) {
+    const why = core.text(core.x.ft_session_error(), core.x.ft_session_error_length());
+    throw new Error(`the session ${path} cannot be replayed: ${why}`);
+  }
+}
 
 function show(text, onTap) {
   message.textContent = text;
@@ -102,6 +134,7 @@ async function start() {
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
   core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
+  await sessionSwitches();
   // The screen in device pixels, held upright.
   const sw = screen.width * devicePixelRatio, sh = screen.height * devicePixelRatio;
   const seed = Date.now() * 1000; // the clock in microseconds

@@ -3,7 +3,7 @@
 // scaled onto the canvas keeping its shape, letterboxed in black. Textures
 // hold premultiplied colour, so linear filtering keeps sprite edges clean;
 // the blend then gives the desktop's straight-alpha src * a + dst * (1 - a).
-import { cmdSize, opSize, quadSize } from './core.js';
+import { need } from './layout.js';
 
 const vertexShader = `#version 300 es
 layout(location = 0) in vec2 a_pos;
@@ -80,6 +80,15 @@ export class Renderer {
     });
     if (!this.gl) throw new Error('this browser has no WebGL2');
     this.loseContextExt = this.gl.getExtension('WEBGL_lose_context');
+    // Byte offsets of what the frame's commands, quads and surface ops hold,
+    // and the command types and op kinds acted on, from the core's table.
+    const l = core.layout;
+    this.cmd = need(l, 'cmd', 'size', 'type', 'resource', 'frame', 'x', 'y', 'x2', 'y2', 'xscale',
+      'yscale', 'rotation', 'colour', 'alpha', 'first', 'count');
+    this.cmdType = need(l, 'cmdType', 'sprite', 'rect', 'circle', 'glyphs', 'surface');
+    this.quad = need(l, 'quad', 'size', 'x0', 'y0', 'x1', 'y1', 'u0', 'v0', 'u1', 'v1');
+    this.op = need(l, 'surfaceOp', 'size', 'kind', 'id', 'width', 'height');
+    this.opKind = need(l, 'surfaceOpKind', 'create', 'copy_last_frame', 'destroy');
     this.lost = false;
     this.frameDrawCalls = 0; // the last frame's, into the logical target
     this.unitCircles = new Map();
@@ -306,21 +315,23 @@ export class Renderer {
   surfaceOps(list) {
     const gl = this.gl;
     const { u8, i32 } = this.core;
+    const O = this.op, K = this.opKind;
     for (let i = 0; i < list.opCount; ++i) {
-      const b = list.ops + i * opSize, w = b >> 2;
-      const kind = u8[b], id = i32[w + 1];
+      const b = list.ops + i * O.size;
+      const kind = u8[b + O.kind], id = i32[(b + O.id) >> 2];
       if (id < 0) continue;
       const old = this.surfaces[id];
-      if (kind === 0) {
+      if (kind === K.create) {
         if (old) this.freeTarget(old);
-        this.surfaces[id] = this.target(Math.max(1, i32[w + 2]), Math.max(1, i32[w + 3]), [0, 0, 0, 0]);
-      } else if (kind === 1 && old) {
+        const w = i32[(b + O.width) >> 2], h = i32[(b + O.height) >> 2];
+        this.surfaces[id] = this.target(Math.max(1, w), Math.max(1, h), [0, 0, 0, 0]);
+      } else if (kind === K.copy_last_frame && old) {
         // The logical target still holds the frame drawn last.
         const cw = Math.min(old.width, this.width), ch = Math.min(old.height, this.height);
         gl.bindFramebuffer(gl.READ_FRAMEBUFFER, this.logical.fbo);
         gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, old.fbo);
         gl.blitFramebuffer(0, 0, cw, ch, 0, 0, cw, ch, gl.COLOR_BUFFER_BIT, gl.NEAREST);
-      } else if (kind === 2 && old) {
+      } else if (kind === K.destroy && old) {
         this.freeTarget(old);
         this.surfaces[id] = null;
       }
@@ -336,24 +347,28 @@ export class Renderer {
     this.surfaceOps(list);
     this.begin();
     const { u8, i32, f32 } = core;
+    const C = this.cmd, T = this.cmdType;
     const vx = list.viewX, vy = list.viewY;
     for (let i = 0; i < list.cmdCount; ++i) {
-      const b = list.cmds + i * cmdSize, w = b >> 2;
-      const type = u8[b], res = i32[w + 1];
-      const rgba = (u8[b + 40] | (u8[b + 41] << 8) | (u8[b + 42] << 16) | (alphaByte(f32[w + 11]) << 24)) >>> 0;
-      const x = f32[w + 3] - vx, y = f32[w + 4] - vy;
-      if (type === 0) {
-        this.sprite(res, i32[w + 2], x, y, f32[w + 7], f32[w + 8], f32[w + 9], rgba);
-      } else if (type === 1) {
-        const x2 = f32[w + 5] - vx, y2 = f32[w + 6] - vy;
+      const b = list.cmds + i * C.size, c = b + C.colour;
+      const type = u8[b + C.type], res = i32[(b + C.resource) >> 2];
+      const alpha = alphaByte(f32[(b + C.alpha) >> 2]);
+      const rgba = (u8[c] | (u8[c + 1] << 8) | (u8[c + 2] << 16) | (alpha << 24)) >>> 0;
+      const x = f32[(b + C.x) >> 2] - vx, y = f32[(b + C.y) >> 2] - vy;
+      if (type === T.sprite) {
+        const frame = i32[(b + C.frame) >> 2], r = f32[(b + C.rotation) >> 2];
+        this.sprite(res, frame, x, y, f32[(b + C.xscale) >> 2], f32[(b + C.yscale) >> 2], r, rgba);
+      } else if (type === T.rect) {
+        const x2 = f32[(b + C.x2) >> 2] - vx, y2 = f32[(b + C.y2) >> 2] - vy;
         const x0 = Math.min(x, x2), x1 = Math.max(x, x2), y0 = Math.min(y, y2), y1 = Math.max(y, y2);
         this.rect(this.white, false, x0, y0, x1, y1, 0, 0, 0, 0, rgba);
-      } else if (type === 2) {
-        this.circle(x, y, f32[w + 5], rgba);
-      } else if (type === 3) {
+      } else if (type === T.circle) {
+        this.circle(x, y, f32[(b + C.x2) >> 2], rgba);
+      } else if (type === T.glyphs) {
         const font = this.fonts[res];
-        if (font) this.glyphs(font, list, i32[w + 12], i32[w + 13], vx, vy, rgba);
-      } else if (type === 4) {
+        const first = i32[(b + C.first) >> 2], count = i32[(b + C.count) >> 2];
+        if (font) this.glyphs(font, list, first, count, vx, vy, rgba);
+      } else if (type === T.surface) {
         const s = this.surfaces[res];
         if (s) this.rect(s.tex, false, x, y, x + s.width, y + s.height, 0, 0, 1, 1, 0xffffffff);
       }
@@ -424,12 +439,14 @@ export class Renderer {
   }
 
   glyphs(font, list, first, count, vx, vy, rgba) {
-    const f32 = this.core.f32;
+    const f32 = this.core.f32, Q = this.quad;
     const end = Math.min(first + count, list.quadCount);
     for (let i = Math.max(first, 0); i < end; ++i) {
-      const q = (list.quads + i * quadSize) >> 2;
-      const x0 = f32[q] - vx, y0 = f32[q + 1] - vy, x1 = f32[q + 2] - vx, y1 = f32[q + 3] - vy;
-      const u0 = f32[q + 4], v0 = f32[q + 5], u1 = f32[q + 6], v1 = f32[q + 7];
+      const q = list.quads + i * Q.size;
+      const x0 = f32[(q + Q.x0) >> 2] - vx, y0 = f32[(q + Q.y0) >> 2] - vy;
+      const x1 = f32[(q + Q.x1) >> 2] - vx, y1 = f32[(q + Q.y1) >> 2] - vy;
+      const u0 = f32[(q + Q.u0) >> 2], v0 = f32[(q + Q.v0) >> 2];
+      const u1 = f32[(q + Q.u1) >> 2], v1 = f32[(q + Q.v1) >> 2];
       this.rect(font, true, x0, y0, x1, y1, u0, v0, u1, v1, rgba);
     }
   }

@@ -13,6 +13,7 @@ const files = [
   'back.js',
   'core.js',
   'input.js',
+  'layout.js',
   'renderer.js',
   'settings.js',
   'wasi.js',

@@ -1,0 +1,137 @@
+// ft_layout: where the host finds each field of the structs it reads, taken
+// from the structs themselves, so that a change to one reaches the host
+// without a number to update in the JavaScript.
+#include "platform/web/web_layout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+#include "platform/web/web_api.h"
+#include "runtime/colour.h"
+#include "runtime/draw_list.h"
+
+namespace {
+
+// The reader the host uses for a field of type T.
+template <class T>
+constexpr const char* type_name() {
+  if constexpr (std::is_enum_v<T>) {
+    return type_name<std::underlying_type_t<T>>();
+  } else if constexpr (std::is_same_v<T, float>) {
+    return "f32";
+  } else if constexpr (std::is_same_v<T, rt::Colour>) {
+    return "rgb";
+  } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> && sizeof(T) == 1) {
+    return "u8";
+  } else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) {
+    return std::is_signed_v<T> ? "i32" : "u32";
+  } else {
+    static_assert(sizeof(T) == 0, "the host has no reader for this field's type");
+  }
+}
+
+struct Entry {
+  const char* name;    // "group.key"
+  std::int32_t value;  // a field's byte offset, a struct's size or an enum's value
+  const char* type;    // a field's reader; null for sizes and enum values
+};
+static_assert(sizeof(Entry) == 12 && offsetof(Entry, value) == 4 && offsetof(Entry, type) == 8);
+
+// One entry each; the names come from the code, so they cannot drift from it.
+#define FT_SIZE(group, T) \
+  { group ".size", static_cast<std::int32_t>(sizeof(T)), nullptr }
+#define FT_FIELD(group, T, field)                                    \
+  {                                                                  \
+    group "." #field, static_cast<std::int32_t>(offsetof(T, field)), \
+        type_name<decltype(T::field)>()                              \
+  }
+#define FT_VALUE(group, E, value) \
+  { group "." #value, static_cast<std::int32_t>(E::value), nullptr }
+
+constexpr Entry entries[] = {
+    FT_SIZE("drawList", web::DrawListView),
+    FT_FIELD("drawList", web::DrawListView, cmds),
+    FT_FIELD("drawList", web::DrawListView, cmd_count),
+    FT_FIELD("drawList", web::DrawListView, quads),
+    FT_FIELD("drawList", web::DrawListView, quad_count),
+    FT_FIELD("drawList", web::DrawListView, surface_ops),
+    FT_FIELD("drawList", web::DrawListView, surface_op_count),
+    FT_FIELD("drawList", web::DrawListView, view_x),
+    FT_FIELD("drawList", web::DrawListView, view_y),
+    FT_FIELD("drawList", web::DrawListView, view_w),
+    FT_FIELD("drawList", web::DrawListView, view_h),
+    FT_FIELD("drawList", web::DrawListView, backdrop_r),
+    FT_FIELD("drawList", web::DrawListView, backdrop_g),
+    FT_FIELD("drawList", web::DrawListView, backdrop_b),
+
+    FT_SIZE("cmd", rt::DrawCmd),
+    FT_FIELD("cmd", rt::DrawCmd, type),
+    FT_FIELD("cmd", rt::DrawCmd, resource),
+    FT_FIELD("cmd", rt::DrawCmd, frame),
+    FT_FIELD("cmd", rt::DrawCmd, x),
+    FT_FIELD("cmd", rt::DrawCmd, y),
+    FT_FIELD("cmd", rt::DrawCmd, x2),
+    FT_FIELD("cmd", rt::DrawCmd, y2),
+    FT_FIELD("cmd", rt::DrawCmd, xscale),
+    FT_FIELD("cmd", rt::DrawCmd, yscale),
+    FT_FIELD("cmd", rt::DrawCmd, rotation),
+    FT_FIELD("cmd", rt::DrawCmd, colour),
+    FT_FIELD("cmd", rt::DrawCmd, alpha),
+    FT_FIELD("cmd", rt::DrawCmd, first),
+    FT_FIELD("cmd", rt::DrawCmd, count),
+    FT_VALUE("cmdType", rt::CmdType, sprite),
+    FT_VALUE("cmdType", rt::CmdType, rect),
+    FT_VALUE("cmdType", rt::CmdType, circle),
+    FT_VALUE("cmdType", rt::CmdType, glyphs),
+    FT_VALUE("cmdType", rt::CmdType, surface),
+
+    FT_SIZE("quad", rt::GlyphQuad),
+    FT_FIELD("quad", rt::GlyphQuad, x0),
+    FT_FIELD("quad", rt::GlyphQuad, y0),
+    FT_FIELD("quad", rt::GlyphQuad, x1),
+    FT_FIELD("quad", rt::GlyphQuad, y1),
+    FT_FIELD("quad", rt::GlyphQuad, u0),
+    FT_FIELD("quad", rt::GlyphQuad, v0),
+    FT_FIELD("quad", rt::GlyphQuad, u1),
+    FT_FIELD("quad", rt::GlyphQuad, v1),
+
+    FT_SIZE("surfaceOp", rt::SurfaceOp),
+    FT_FIELD("surfaceOp", rt::SurfaceOp, kind),
+    FT_FIELD("surfaceOp", rt::SurfaceOp, id),
+    FT_FIELD("surfaceOp", rt::SurfaceOp, width),
+    FT_FIELD("surfaceOp", rt::SurfaceOp, height),
+    FT_VALUE("surfaceOpKind", rt::SurfaceOp::Kind, create),
+    FT_VALUE("surfaceOpKind", rt::SurfaceOp::Kind, copy_last_frame),
+    FT_VALUE("surfaceOpKind", rt::SurfaceOp::Kind, destroy),
+
+    FT_SIZE("sprite", web::SpriteInfo),
+    FT_FIELD("sprite", web::SpriteInfo, width),
+    FT_FIELD("sprite", web::SpriteInfo, height),
+    FT_FIELD("sprite", web::SpriteInfo, frame_count),
+    FT_FIELD("sprite", web::SpriteInfo, xorigin),
+    FT_FIELD("sprite", web::SpriteInfo, yorigin),
+    FT_FIELD("sprite", web::SpriteInfo, rgba),
+
+    FT_SIZE("font", web::FontInfo),
+    FT_FIELD("font", web::FontInfo, atlas_width),
+    FT_FIELD("font", web::FontInfo, atlas_height),
+    FT_FIELD("font", web::FontInfo, atlas),
+};
+
+#undef FT_SIZE
+#undef FT_FIELD
+#undef FT_VALUE
+
+struct Layout {
+  std::uint32_t count;
+  const Entry* entries;
+};
+static_assert(sizeof(Layout) == 8 && offsetof(Layout, entries) == 4);
+
+constexpr Layout layout{std::size(entries), entries};
+
+}  // namespace
+
+extern "C" __attribute__((export_name("ft_layout"))) const void* ft_layout() { return &layout; }

@@ -1,0 +1,45 @@
+// The WebAssembly module as the browser host loads it, in Node: replaying a
+// session's text, with the hash of its draw lists at hand.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { readLayout } from '../../platform/web/site/layout.js';
+import { instantiate } from './wasi.mjs';
+import { decodePng } from './png.mjs';
+
+const root = new URL('../../', import.meta.url).pathname;
+export const wasmFile = `${root}build/web/dist/flavour_tree.wasm`;
+const wheelFile = `${root}build/release/art/spr_flavour_wheel_classic.png`;
+
+// The module replaying a session's text, started; the wheel's pixels are the
+// desktop build's, so both grab it alike.
+export function replayInModule(text) {
+  const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
+  const put = (bytes) => {
+    const ptr = x.ft_alloc(bytes.length);
+    new Uint8Array(x.memory.buffer).set(bytes, ptr);
+    return ptr;
+  };
+  const wheel = decodePng(readFileSync(wheelFile));
+  const w = put(wheel.data);
+  x.ft_sprite_provide(4, wheel.width, wheel.height, w);
+  x.ft_free(w);
+  const bytes = new TextEncoder().encode(text);
+  const s = put(bytes);
+  assert.equal(x.ft_replay(s, bytes.length), 0, 'the module takes the session');
+  x.ft_free(s);
+  // The display and seed given here are the host's; the session's stand in.
+  assert.equal(x.ft_start(2000, 1000, 99), 0);
+  const hash = () => {
+    const p = x.ft_session_hash();
+    return new TextDecoder().decode(new Uint8Array(x.memory.buffer, p, 16));
+  };
+  return { x, layout: readLayout(x), hash };
+}
+
+
+// Runs the module's replay to the session's end; the hash it then gives.
+export function hashOfReplay(text, end) {
+  const { x, hash } = replayInModule(text);
+  while (x.ft_frames() < end) x.ft_step();
+  return hash();
+}

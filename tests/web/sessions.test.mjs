@@ -1,0 +1,69 @@
+// Sessions in the browser app, the developer's switches: ?replay=PATH runs the
+// stored walk through the app in Chromium to the stored hash, on its own
+// settings (the browser's stay untouched); ?record records real touch and
+// key input that replays, in the module, to the same frames.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { dismissDisclaimer, dist, findChromium, frames, launchBrowser, open, phone, root, serve,
+  swipe, tap, untilFrame } from './browser.mjs';
+import { hashOfReplay } from './module.mjs';
+
+const tour = readFileSync(join(root, 'tests/sessions/tour.session'), 'utf8');
+const storedHash = readFileSync(join(root, 'tests/sessions/tour.hash'), 'utf8').trim();
+const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
+  : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
+// make test builds everything these need: there, a skip is a failure.
+if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
+
+let server, browser;
+before(async () => {
+  if (skip) return;
+  server = await serve();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+test('the stored tour replays in Chromium to the stored hash, then the app is live', { skip }, async () => {
+  const ctx = await browser.newContext(phone);
+  // The session file, as if it were on the site.
+  await ctx.route('**/tour.session', (r) => r.fulfill({ body: tour, contentType: 'text/plain' }));
+  const { page } = await open(browser, `${server.url}?replay=tour.session`, { context: ctx });
+  assert.equal(await page.evaluate(() => window.flavourTree.replaying()), true);
+  await untilFrame(page, 900);
+  const after = await page.evaluate(() => ({
+    frame: window.flavourTree.frame(),
+    replaying: window.flavourTree.replaying(),
+    stored: localStorage.getItem('flavour-tree/settings.ini'),
+  }));
+  assert.equal(after.replaying, false, `frame ${after.frame}: the session has run out`);
+  // The hash covers the session's frames, not the live ones after them.
+  assert.equal(await page.evaluate(() => window.flavourTree.sessionHash()), storedHash);
+  assert.equal(after.stored, null, 'the replay wrote nothing to the browser\'s settings');
+  await ctx.close();
+});
+
+test('a session recorded from real input replays in the module to the same frames', { skip }, async () => {
+  const { ctx, page } = await open(browser, `${server.url}?record`, { seenNotes: false });
+  await dismissDisclaimer(page);
+  await tap(page, 312, 288); // FRUITY
+  await frames(page, 50);
+  await swipe(page, [[312, 900], [312, 800], [312, 650]]);
+  await frames(page, 30);
+  // The text and the hash of the same frame: no frame runs inside one evaluate.
+  const { text, hash } = await page.evaluate(() => ({
+    text: window.flavourTree.session(),
+    hash: window.flavourTree.sessionHash(),
+  }));
+  const end = Number(/^end (\d+)$/m.exec(text)[1]);
+  assert.ok(end > 180, `end ${end}`);
+  assert.match(text, /^display 1170 2532$/m, 'the phone\'s display, held upright');
+  assert.match(text, / down 0 /);
+  assert.match(text, / key 27$/m);
+  assert.equal(hashOfReplay(text, end), hash);
+  await ctx.close();
+});
