@@ -1,37 +1,21 @@
 // The web app in Debian's headless chromium, as a phone shows it: loading
 // from localhost only, the notices, taps down the tree and the back button,
 // dragging, the wheel, a lost GPU context, and starting offline.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
 import {
-  dismissDisclaimer, dist, drawList, findChromium, frames, launchBrowser, near, open, pixel,
-  serve, swipe, tap, untilFrame,
+  browserSuite, dismissDisclaimer, drawList, frames, near, open, pixel, swipe, tap, untilFrame,
 } from './browser.mjs';
 
 const spr = { button: 0, textbox: 3, wheel: 4 };
 const floral = [218, 13, 104];
-const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
-  : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
-// make test builds everything these need: there, a skip is a failure.
-if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
-
-let server, browser;
-before(async () => {
-  if (skip) return;
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const suite = browserSuite();
+const { skip } = suite;
 
 const sprites = (list, id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
 
 test('loads from localhost alone and draws the root list', { skip }, async () => {
-  const { ctx, page, requests, loadMs } = await open(browser, server.url);
+  const { ctx, page, requests, loadMs } = await open(suite.browser, suite.server.url);
   console.log(`first frame ${Math.round(loadMs)} ms after navigation`);
   await dismissDisclaimer(page);
   assert.ok(near(await pixel(page, 60, 160), floral), 'FLORAL at the top of the root list');
@@ -40,7 +24,7 @@ test('loads from localhost alone and draws the root list', { skip }, async () =>
 });
 
 test('the disclaimer, then the release notes on the first visit only', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url, { seenNotes: false });
+  const { ctx, page } = await open(suite.browser, suite.server.url, { seenNotes: false });
   // Nothing over the list before the first second is up.
   const early = await page.evaluate(() => ({
     frame: window.flavourTree.frame(),
@@ -73,7 +57,7 @@ test('the disclaimer, then the release notes on the first visit only', { skip },
 });
 
 test('taps reach a card and the back button goes up one level', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url);
+  const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   for (const y of [288, 160, 160]) {  // FRUITY, BERRY, BLACKBERRY
     await tap(page, 150, y);
@@ -91,20 +75,20 @@ test('taps reach a card and the back button goes up one level', { skip }, async 
 });
 
 test('back on the root list leaves the page, as the phone would', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url);
+  const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   await tap(page, 150, 288);  // FRUITY, which also arms the back button
   await frames(page, 50);
   await page.goBack();  // up to the root
   await frames(page, 50);
-  assert.ok(page.url().startsWith(server.url), 'still in the app after one back');
+  assert.ok(page.url().startsWith(suite.server.url), 'still in the app after one back');
   await page.goBack({ waitUntil: 'commit' });  // the root's back ends the app
   await page.waitForURL('about:blank');
   await ctx.close();
 });
 
 test('a drag scrolls the root list past its end and it springs back', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url);
+  const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   const path = [];
   for (let y = 900; y >= 500; y -= 20) path.push([150, y]);
@@ -122,7 +106,7 @@ test('a drag scrolls the root list past its end and it springs back', { skip }, 
 });
 
 test('the mode switch opens the wheel and a flick turns it', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url);
+  const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   await tap(page, 24, (await drawList(page)).view.h / 2);  // the tab, halfway down
   await frames(page, 50);
@@ -136,7 +120,7 @@ test('the mode switch opens the wheel and a flick turns it', { skip }, async () 
 
 test('a lost context while a notice is open leaves the card alone on the screen', { skip },
   async () => {
-    const { ctx, page } = await open(browser, server.url);
+    const { ctx, page } = await open(suite.browser, suite.server.url);
     await untilFrame(page, 60 + 24);
     await page.evaluate(() => window.flavourTree.loseContext());
     await frames(page, 5);
@@ -151,7 +135,7 @@ test('a lost context while a notice is open leaves the card alone on the screen'
   });
 
 test('after one visit the app starts with no network', { skip }, async () => {
-  const { ctx, page } = await open(browser, server.url);
+  const { ctx, page } = await open(suite.browser, suite.server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();  // now under the service worker's control
   await page.evaluate(() => window.flavourTree.ready);

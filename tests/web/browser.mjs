@@ -4,6 +4,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
@@ -17,6 +18,26 @@ export function findChromium() {
     for (const name of ['chromium', 'chromium-browser'])
       if (existsSync(join(dir, name))) return join(dir, name);
   return null;
+}
+
+// A file of browser tests: why it is skipped, if it is, and the served app
+// and the browser its tests share (set before the first test runs).
+export function browserSuite() {
+  const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
+    : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
+  // make test builds everything these need: there, a skip is a failure.
+  if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
+  const suite = { skip, server: null, browser: null };
+  before(async () => {
+    if (skip) return;
+    suite.server = await serve();
+    suite.browser = await launchBrowser();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.server?.stop();
+  });
+  return suite;
 }
 
 // Serves the built app on a free port of 127.0.0.1.

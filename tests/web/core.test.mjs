@@ -3,17 +3,11 @@
 // draw list read through the host's readers of the module's layout table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
 import { readDrawList, readLayout, readStruct } from '../../platform/web/site/layout.js';
+import { builtModule } from './module.mjs';
 import { instantiate } from './wasi.mjs';
 
-const wasmFile = new URL('../../build/web/dist/flavour_tree.wasm', import.meta.url);
-const skip = existsSync(wasmFile)
-  ? false
-  : 'build/web/dist/flavour_tree.wasm is missing: build it with `make web`';
-// make test builds everything these need: there, a skip is a failure.
-if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
-const module = skip ? null : new WebAssembly.Module(readFileSync(wasmFile));
+const { skip, module } = builtModule();
 
 // Ids from app/assets.h.
 const spr = { button: 0, textbox: 3, wheel: 4, count: 7 };

@@ -5,17 +5,11 @@
 // own values.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
 import { need, readDrawList, readLayout, readStruct } from '../../platform/web/site/layout.js';
+import { builtModule } from './module.mjs';
 import { instantiate } from './wasi.mjs';
 
-const wasmFile = new URL('../../build/web/dist/flavour_tree.wasm', import.meta.url);
-const skip = existsSync(wasmFile)
-  ? false
-  : 'build/web/dist/flavour_tree.wasm is missing: build it with `make web`';
-// make test builds everything these need: there, a skip is a failure.
-if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
-const module = skip ? null : new WebAssembly.Module(readFileSync(wasmFile));
+const { skip, module } = builtModule();
 
 const widths = { u8: 1, i32: 4, u32: 4, f32: 4, rgb: 3 };
 const structs = ['drawList', 'cmd', 'quad', 'surfaceOp', 'sprite', 'font'];

@@ -1,7 +1,7 @@
 // The WebAssembly module as the browser host loads it, in Node: replaying a
 // session's text, with the hash of its draw lists at hand.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { readLayout } from '../../platform/web/site/layout.js';
 import { instantiate } from './wasi.mjs';
 import { decodePng } from './png.mjs';
@@ -9,6 +9,16 @@ import { decodePng } from './png.mjs';
 const root = new URL('../../', import.meta.url).pathname;
 export const wasmFile = `${root}build/web/dist/flavour_tree.wasm`;
 const wheelFile = `${root}build/release/art/spr_flavour_wheel_classic.png`;
+
+// The compiled module, or why its tests are skipped (make test builds it:
+// there, a skip is a failure).
+export function builtModule() {
+  const skip = existsSync(wasmFile)
+    ? false
+    : 'build/web/dist/flavour_tree.wasm is missing: build it with `make web`';
+  if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
+  return { skip, module: skip ? null : new WebAssembly.Module(readFileSync(wasmFile)) };
+}
 
 // The module replaying a session's text, started; the wheel's pixels are the
 // desktop build's, so both grab it alike.

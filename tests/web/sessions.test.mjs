@@ -2,37 +2,24 @@
 // stored walk through the app in Chromium to the stored hash, on its own
 // settings (the browser's stay untouched); ?record records real touch and
 // key input that replays, in the module, to the same frames.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { dismissDisclaimer, dist, findChromium, frames, launchBrowser, open, phone, root, serve,
-  swipe, tap, untilFrame } from './browser.mjs';
+import { browserSuite, dismissDisclaimer, frames, open, phone, root, swipe, tap, untilFrame }
+  from './browser.mjs';
 import { hashOfReplay } from './module.mjs';
 
 const tour = readFileSync(join(root, 'tests/sessions/tour.session'), 'utf8');
 const storedHash = readFileSync(join(root, 'tests/sessions/tour.hash'), 'utf8').trim();
-const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
-  : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
-// make test builds everything these need: there, a skip is a failure.
-if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
-
-let server, browser;
-before(async () => {
-  if (skip) return;
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const suite = browserSuite();
+const { skip } = suite;
 
 test('the stored tour replays in Chromium to the stored hash, then the app is live', { skip }, async () => {
-  const ctx = await browser.newContext(phone);
+  const ctx = await suite.browser.newContext(phone);
   // The session file, as if it were on the site.
   await ctx.route('**/tour.session', (r) => r.fulfill({ body: tour, contentType: 'text/plain' }));
-  const { page } = await open(browser, `${server.url}?replay=tour.session`, { context: ctx });
+  const { page } = await open(suite.browser, `${suite.server.url}?replay=tour.session`, { context: ctx });
   assert.equal(await page.evaluate(() => window.flavourTree.replaying()), true);
   await untilFrame(page, 900);
   const after = await page.evaluate(() => ({
@@ -48,7 +35,7 @@ test('the stored tour replays in Chromium to the stored hash, then the app is li
 });
 
 test('a session recorded from real input replays in the module to the same frames', { skip }, async () => {
-  const { ctx, page } = await open(browser, `${server.url}?record`, { seenNotes: false });
+  const { ctx, page } = await open(suite.browser, `${suite.server.url}?record`, { seenNotes: false });
   await dismissDisclaimer(page);
   await tap(page, 312, 288); // FRUITY
   await frames(page, 50);
