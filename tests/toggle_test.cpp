@@ -101,15 +101,9 @@ TEST(ModeSwitch, WhichReleasesSwitch) {
     fixture::App p;
     p.step(c.updates_before);
     const double x = std::string(c.release).find("right of") != std::string::npos ? 49 : 24;
-    for (std::size_t i = 0; i < c.path.size(); ++i) {
-      if (i == 0)
-        p.press(x, c.path[i]);
-      else if (i + 1 == c.path.size())
-        p.release(x, c.path[i]);
-      else
-        p.move(x, c.path[i]);
-      p.step();
-    }
+    std::vector<headless::Platform::Point> path;
+    for (double y : c.path) path.push_back({x, y});
+    p.stroke(path);
     const button_toggle_to_classic* tab = p.world().first<button_toggle_to_classic>();
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->v_button_state == 2, c.switches);

@@ -44,16 +44,12 @@ rt::PointerSample towards(double deg, double r = 300) {
 // A hold that visits the directions given, one frame each: the first is the
 // press, the last the release.
 void turn(fixture::App& p, const std::vector<double>& directions, double r = 300) {
-  for (std::size_t i = 0; i < directions.size(); ++i) {
-    const rt::PointerSample at = towards(directions[i], r);
-    if (i == 0)
-      p.press(at.x, at.y);
-    else if (i + 1 == directions.size())
-      p.release(at.x, at.y);
-    else
-      p.move(at.x, at.y);
-    p.step();
+  std::vector<headless::Platform::Point> path;
+  for (double d : directions) {
+    const rt::PointerSample at = towards(d, r);
+    path.push_back({at.x, at.y});
   }
+  p.stroke(path);
 }
 
 TEST(Wheel, CoastsForTheFramesAndTurnOfTheTable) {

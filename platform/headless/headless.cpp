@@ -43,6 +43,16 @@ void Platform::tap(double x, double y) {
   step();
 }
 
+void Platform::stroke(std::span<const Point> path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const rt::InputEvent::Kind kind = i == 0                 ? rt::InputEvent::down
+                                      : i + 1 == path.size() ? rt::InputEvent::up
+                                                             : rt::InputEvent::move;
+    input({kind, 0, path[i].x, path[i].y});
+    step();
+  }
+}
+
 // The last frame drawn is the one before the current frame's commands; a copy
 // made now holds it.
 void Platform::apply_surface_ops() {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <span>
 
 #include "app/game.h"
 #include "runtime/assets.h"
@@ -51,6 +52,13 @@ class Platform {
   // A press and a release at one point, each in a frame of its own; the
   // release frame is the last frame run.
   void tap(double x, double y);
+  // A pointer along a path, a point a frame: down at the first, moving
+  // through the others, up at the last (at least two); the release frame is
+  // the last frame run.
+  struct Point {
+    double x = 0, y = 0;
+  };
+  void stroke(std::span<const Point> path);
 
   // Discards every render target, as a GPU device reset does.
   void discard_render_targets();
