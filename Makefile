@@ -7,14 +7,21 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 APP := build/release/flavour_tree
-FUZZER := build/fuzz/ini_fuzz
-# Runs the fuzzer on its own corpus in build/fuzz, grown from the seeds.
-FUZZ_RUN = mkdir -p build/fuzz/corpus && cp -r tests/fuzz/ini_corpus/. build/fuzz/corpus/ && \
-  $(FUZZER) -dict=tests/fuzz/ini.dict -artifact_prefix=build/fuzz/ build/fuzz/corpus
+# Runs fuzzer $(1) (ini: the settings text, session: session files) for $(2)
+# seconds on its own corpus in build/fuzz, grown from the seeds.
+FUZZ_RUN = mkdir -p build/fuzz/$(1)_corpus && cp -r tests/fuzz/$(1)_corpus/. build/fuzz/$(1)_corpus/ && \
+  build/fuzz/$(1)_fuzz -dict=tests/fuzz/$(1).dict -artifact_prefix=build/fuzz/ \
+  -max_total_time=$(2) build/fuzz/$(1)_corpus
+# The same, its log shown only when it finds something.
+FUZZ_QUIET = $(call FUZZ_RUN,$(1),$(2)) >build/fuzz/$(1)_fuzz.log 2>&1 || \
+  { cat build/fuzz/$(1)_fuzz.log; exit 1; }; \
+  echo "$(1)_fuzz: $$(grep '^Done' build/fuzz/$(1)_fuzz.log)"
+# The fuzzers are built by their own preset (clang and libFuzzer).
+FUZZERS = $(call BUILD,fuzz,--target ini_fuzz session_fuzz)
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
-.PHONY: FORCE run build test fuzz bench screenshot screenshots web serve install uninstall format clean
+.PHONY: run build test fuzz bench screenshot screenshots web serve install uninstall format clean
 
 # `make run WEB=1` serves the web app instead (see serve below).
 ifeq ($(WEB),1)
@@ -35,7 +42,7 @@ build:
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # optimised build the app and benchmarks use; the desktop install; the web
 # app in Chromium; the code's layout; and a short fuzzing of the settings
-# text, its log shown only when it finds something.
+# text and of session files, each log shown only when it finds something.
 test:
 	@tools/deps.sh native browser
 	@$(call BUILD,asan)
@@ -46,23 +53,17 @@ test:
 	@cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
 	@FT_WEB_TESTS_REQUIRED=1 node --test tests/web/
 	@tools/check-format.sh
-	@$(MAKE) -s $(FUZZER)
-	@$(FUZZ_RUN) -max_total_time=10 >build/fuzz/ini_fuzz.log 2>&1 || \
-	  { cat build/fuzz/ini_fuzz.log; exit 1; }
-	@echo "ini_fuzz: $$(grep '^Done' build/fuzz/ini_fuzz.log)"
+	@$(FUZZERS)
+	@$(call FUZZ_QUIET,ini,10)
+	@$(call FUZZ_QUIET,session,10)
 
-# The settings text reader and writer under libFuzzer, for two minutes.
+# The settings text reader and writer and the session reader under
+# libFuzzer, a minute each.
 fuzz:
 	@tools/deps.sh native
-	@$(MAKE) -s $(FUZZER)
-	@$(FUZZ_RUN) -max_total_time=120
-
-# The fuzzer is built by its own preset (clang and libFuzzer); the build
-# system knows what it is made of.
-$(FUZZER): FORCE
-	@$(call BUILD,fuzz,--target ini_fuzz)
-
-FORCE:
+	@$(FUZZERS)
+	@$(call FUZZ_RUN,ini,60)
+	@$(call FUZZ_RUN,session,60)
 
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
