@@ -13,8 +13,8 @@ const std::array<Node, node_count> nodes = {{
      113,
      "BLACK TEA",
      {192, 104, 136},
-     "A brisk, dry note with a gentle grip of tannin, like a strong mug of breakfast tea steeped a "
-     "little too long."},
+     "The leafy, lightly floral scent of brewed tea with a soft, drying grip, like breakfast tea "
+     "before the milk goes in."},
     {111, "tree_0_0_0", NodeKind::branch, 113, "FLORAL", {238, 84, 150}, "", 3, {110, 108, 109}},
     {110,
      "tree_0_0_0_chamomile",
@@ -135,15 +135,15 @@ const std::array<Node, node_count> nodes = {{
      98,
      "PINEAPPLE",
      {248, 176, 60},
-     "A sweet, tangy tropical note with a sharp zing, like fresh pineapple chunks or pineapple "
-     "juice."},
+     "Tangy, sweet and tropical with a sharp zing, like fresh pineapple chunks or a carton of "
+     "pineapple juice."},
     {93,
      "tree_0_1_2_grape",
      NodeKind::leaf,
      98,
      "GRAPE",
      {150, 100, 190},
-     "A round, juicy fruit sweetness, like a bunch of red grapes or a glass of grape juice."},
+     "The round, juicy sweetness of a bunch of red grapes or a glass of grape juice."},
     {92,
      "tree_0_1_2_apple",
      NodeKind::leaf,
@@ -165,8 +165,8 @@ const std::array<Node, node_count> nodes = {{
      98,
      "PEAR",
      {236, 186, 140},
-     "A gentle, juicy fruit note with a faintly floral lift, like a soft ripe pear or a bag of "
-     "boiled pear drops."},
+     "A gentle, juicy sweetness with a faintly floral lift, like a soft ripe pear or a glass of "
+     "pear juice."},
     {89,
      "tree_0_1_3",
      NodeKind::branch,
@@ -190,8 +190,8 @@ const std::array<Node, node_count> nodes = {{
      89,
      "ORANGE",
      {248, 134, 36},
-     "A sweet, rounded citrus note, juicy rather than sharp, like fresh orange juice or orange "
-     "zest."},
+     "Juicy rather than sharp, the sweet, rounded citrus of a freshly peeled orange or a glass of "
+     "orange juice."},
     {87,
      "tree_0_1_3_lemon",
      NodeKind::leaf,
@@ -224,25 +224,24 @@ const std::array<Node, node_count> nodes = {{
      83,
      "SOUR AROMATICS",
      {244, 216, 96},
-     "A sharp, tangy smell that warns you the cup will taste sour before you take a sip, and often "
-     "grows stronger as the coffee cools. Think of the whiff from a jar of pickles or an opened "
-     "bottle of vinegar."},
+     "A sharp, tangy smell that tells you the cup will taste sour before you sip it. Think of the "
+     "whiff from an opened jar of pickles or a tub of plain yoghurt."},
     {81,
      "tree_0_2_0_acetic_acid",
      NodeKind::leaf,
      83,
      "ACETIC ACID",
      {198, 168, 36},
-     "A sharp, vinegary sourness you notice both in the nose and on the tongue, like a splash of "
-     "white vinegar on chips."},
+     "The sourness of vinegar, sharp in the nose and on the tongue, like a splash of vinegar "
+     "shaken over chips."},
     {80,
      "tree_0_2_0_butyric_acid",
      NodeKind::leaf,
      83,
      "BUTYRIC ACID",
      {214, 192, 126},
-     "A sour, cheesy and slightly rancid note, like grated parmesan or a block of butter that has "
-     "gone off."},
+     "Cheesy, sour and a little rancid, like a tub of grated parmesan or a block of butter that "
+     "has gone off."},
     {79,
      "tree_0_2_0_isovaleric_acid",
      NodeKind::leaf,
@@ -265,8 +264,8 @@ const std::array<Node, node_count> nodes = {{
      83,
      "MALIC ACID",
      {196, 214, 70},
-     "A crisp, tart sourness with a juicy feel, like the bite of a green apple or a stick of raw "
-     "rhubarb."},
+     "A tart, juicy sourness that makes the mouth water, like the bite of a green apple or a stick "
+     "of raw rhubarb."},
     {76,
      "tree_0_2_1",
      NodeKind::branch,
@@ -290,7 +289,7 @@ const std::array<Node, node_count> nodes = {{
      76,
      "WHISKEY",
      {226, 152, 52},
-     "A warm, boozy sweetness with an oaky, vanilla edge, like the smell of a glass of bourbon or "
+     "Warm, boozy sweetness with an oaky, vanilla edge, like the smell of a glass of bourbon or "
      "malt whisky."},
     {73,
      "tree_0_2_1_fermented",
@@ -331,8 +330,8 @@ const std::array<Node, node_count> nodes = {{
      71,
      "RAW",
      {200, 230, 178},
-     "A green, uncooked and slightly bitter note, like chewing raw peanuts or a handful of "
-     "uncooked grain."},
+     "An uncooked, starchy green note, often from a roast stopped too early, like raw pastry dough "
+     "or plain flour."},
     {67,
      "tree_0_3_0",
      NodeKind::branch,
@@ -356,14 +355,14 @@ const std::array<Node, node_count> nodes = {{
      67,
      "PEAPOD",
      {110, 198, 92},
-     "A sweet, green vegetable note, like fresh peas snapped straight from the pod."},
+     "The sweet, green vegetable taste of fresh peas snapped straight from the pod."},
     {64,
      "tree_0_3_0_fresh",
      NodeKind::leaf,
      67,
      "FRESH",
      {190, 242, 182},
-     "A bright, clean green note, like freshly cut grass or a crisp leaf of lettuce."},
+     "Bright and clean, like freshly cut grass or a crisp leaf of lettuce."},
     {63,
      "tree_0_3_0_dark_green",
      NodeKind::leaf,
@@ -385,8 +384,8 @@ const std::array<Node, node_count> nodes = {{
      67,
      "HAY-LIKE",
      {180, 214, 120},
-     "A dry, dusty and lightly sweet grass note, like a bale of hay or a bag of straw for a pet "
-     "rabbit."},
+     "A dusty, lightly sweet dried-grass note, like a bale of hay in a barn or the hay in a pet "
+     "rabbit's hutch."},
     {60,
      "tree_0_3_0_herb_like",
      NodeKind::leaf,
@@ -400,8 +399,8 @@ const std::array<Node, node_count> nodes = {{
      71,
      "BEANY",
      {150, 176, 110},
-     "A raw, green legume note, like uncooked soybeans, bean sprouts or a freshly opened tin of "
-     "green beans."},
+     "The green, starchy smell of uncooked legumes, like dried soybeans soaking overnight or a "
+     "handful of raw bean sprouts."},
     {59, "tree_0_4", NodeKind::branch, 114, "OTHER", {10, 163, 181}, "", 2, {58, 47}},
     {58,
      "tree_0_4_0",
@@ -426,7 +425,8 @@ const std::array<Node, node_count> nodes = {{
      58,
      "CARDBOARD",
      {160, 168, 188},
-     "A dry, papery and woody off-note, like the smell inside an empty cardboard box."},
+     "The dull, woody smell inside an empty cardboard box, often a sign that the coffee is past "
+     "its best."},
     {55,
      "tree_0_4_0_papery",
      NodeKind::leaf,
@@ -440,22 +440,22 @@ const std::array<Node, node_count> nodes = {{
      58,
      "WOODY",
      {136, 170, 150},
-     "A dry, dull timber note, like sawdust, pencil shavings or an old wooden crate."},
+     "The dry smell of bare timber, like sawdust, pencil shavings or an old wooden crate."},
     {53,
      "tree_0_4_0_moldy_damp",
      NodeKind::leaf,
      58,
      "MOLDY/DAMP",
      {50, 160, 130},
-     "A stale, fungal dampness, like a musty basement or wet laundry forgotten in the washing "
-     "machine overnight."},
+     "A fungal, clammy dampness, like a mouldy cellar or wet laundry forgotten in the machine "
+     "overnight."},
     {52,
      "tree_0_4_0_musty_dusty",
      NodeKind::leaf,
      58,
      "MUSTY/DUSTY",
      {186, 214, 206},
-     "A dry, dusty smell of a closed room, like an old attic or a box of forgotten books."},
+     "The dry, dusty air of a shut-up room, like an old attic or a box of forgotten books."},
     {51,
      "tree_0_4_0_musty_earthy",
      NodeKind::leaf,
@@ -483,8 +483,8 @@ const std::array<Node, node_count> nodes = {{
      58,
      "PHENOLIC",
      {38, 192, 214},
-     "A harsh, chemical off-note that clings to the palate. It recalls sticking plasters or a "
-     "bathroom disinfectant."},
+     "A harsh, smoky-plastic off-note that lingers in the mouth. It recalls a fresh sticking "
+     "plaster or coal-tar soap."},
     {47,
      "tree_0_4_1",
      NodeKind::branch,
@@ -500,31 +500,32 @@ const std::array<Node, node_count> nodes = {{
      47,
      "BITTER",
      {60, 128, 150},
-     "A sharp, lingering taste felt mostly at the back of the tongue, like tonic water or the "
-     "white pith of a grapefruit."},
+     "The basic taste of tonic water, dark beer or the white pith of an orange: firm, lingering "
+     "and pleasant in small doses."},
     {45,
      "tree_0_4_1_salty",
      NodeKind::leaf,
      47,
      "SALTY",
      {190, 240, 250},
-     "A basic taste like a pinch of table salt on the tongue, rare in coffee and usually a sign of "
-     "a fault."},
+     "A basic taste, as in a salted pretzel; in coffee it is usually faint, a savoury edge under "
+     "the other flavours."},
     {44,
      "tree_0_4_1_medicinal",
      NodeKind::leaf,
      47,
      "MEDICINAL",
      {104, 214, 220},
-     "A sharp, clinical note, like cough syrup, antiseptic cream or the smell of a hospital "
-     "corridor."},
+     "The sweetish, clinical smell of a chemist's shop, like a spoonful of cough syrup or a "
+     "menthol throat sweet."},
     {43,
      "tree_0_4_1_petroleum",
      NodeKind::leaf,
      47,
      "PETROLEUM",
      {40, 152, 176},
-     "A heavy, oily chemical note, like petrol fumes at a filling station."},
+     "A heavy, oily chemical note, like petrol fumes at a filling station or a tin of paraffin in "
+     "the shed."},
     {42,
      "tree_0_4_1_skunky",
      NodeKind::leaf,
@@ -539,7 +540,7 @@ const std::array<Node, node_count> nodes = {{
      47,
      "RUBBER",
      {110, 116, 140},
-     "A hot, elastic smell, like a stretched rubber band, a car tyre or a new pair of wellington "
+     "The smell of warm rubber, like a bicycle inner tube, a car tyre or a new pair of wellington "
      "boots."},
     {40, "tree_0_5", NodeKind::branch, 114, "ROASTED", {201, 73, 48}, "", 4, {39, 38, 37, 32}},
     {39,
@@ -548,7 +549,7 @@ const std::array<Node, node_count> nodes = {{
      40,
      "PIPE TOBACCO",
      {156, 132, 92},
-     "A sweet, rich and aromatic tobacco note, like an open pouch of unlit pipe tobacco."},
+     "Rich, sweet and aromatic, like the smell of an open pouch of unlit pipe tobacco."},
     {38,
      "tree_0_5_tobacco",
      NodeKind::leaf,
@@ -563,22 +564,23 @@ const std::array<Node, node_count> nodes = {{
      37,
      "ACRID",
      {18, 7, 4},
-     "A sharp, stinging burnt note that catches the throat. It is like the smell of blackened "
-     "toast or sugar scorched in a pan."},
+     "A stinging burnt note that catches in the throat. Think of blackened toast or sugar scorched "
+     "black in a pan."},
     {35,
      "tree_0_5_0_ashy",
      NodeKind::leaf,
      37,
      "ASHY",
      {182, 142, 126},
-     "A dry, dusty burnt note, like cigarette ash or a cold fireplace the next morning."},
+     "The stale, dusty side of burning, like cigarette ash or a cold fireplace the next morning."},
     {34,
      "tree_0_5_0_smoky",
      NodeKind::leaf,
      37,
      "SMOKY",
      {140, 130, 136},
-     "A woody, campfire-like burnt note, like smoked bacon or the smoke drifting off a bonfire."},
+     "Woody smoke rather than char, like smoked bacon or the air near a bonfire on an autumn "
+     "evening."},
     {33,
      "tree_0_5_0_brown_roast",
      NodeKind::leaf,
@@ -633,22 +635,23 @@ const std::array<Node, node_count> nodes = {{
      26,
      "ANISE",
      {202, 122, 144},
-     "A sweet, licorice-like spice note, like fennel seeds, star anise or black jelly beans."},
+     "A sweet, liquorice-like spice note, like fennel seeds, star anise or black jelly beans."},
     {24,
      "tree_0_6_0_nutmeg",
      NodeKind::leaf,
      26,
      "NUTMEG",
      {206, 142, 98},
-     "A warm, woody and sweet spice note, like nutmeg grated over custard or eggnog."},
+     "Sweet and a little piney, the soft warmth of fresh nutmeg grated over a custard tart or a "
+     "mug of eggnog."},
     {23,
      "tree_0_6_0_cinnamon",
      NodeKind::leaf,
      26,
      "CINNAMON",
      {208, 92, 60},
-     "A warm, sweet and woody spice note, like cinnamon sticks, apple pie or a sticky cinnamon "
-     "bun."},
+     "A sweet, woody bark spice with a gentle heat, like cinnamon toast, apple pie or a sticky "
+     "cinnamon bun."},
     {22,
      "tree_0_6_0_clove",
      NodeKind::leaf,
@@ -665,14 +668,15 @@ const std::array<Node, node_count> nodes = {{
      20,
      "PEANUTS",
      {232, 190, 140},
-     "A rich, roasted nut note, like a handful of salted peanuts or a spoonful of peanut butter."},
+     "An earthy, roasted nuttiness, like a handful of salted peanuts or a spoonful of peanut "
+     "butter."},
     {18,
      "tree_0_7_0_hazelnut",
      NodeKind::leaf,
      20,
      "HAZELNUT",
      {186, 136, 98},
-     "A sweet, buttery roasted nut note, like toasted hazelnuts or a chocolate hazelnut spread."},
+     "Buttery and sweet, like toasted hazelnuts or a spoonful of chocolate hazelnut spread."},
     {17,
      "tree_0_7_0_almond",
      NodeKind::leaf,
@@ -695,7 +699,7 @@ const std::array<Node, node_count> nodes = {{
      16,
      "DARK CHOCOLATE",
      {62, 36, 28},
-     "A deep, bittersweet cocoa note with a dry finish, like a square of dark chocolate."},
+     "Bittersweet and deep, with a dry finish, like a square of dark chocolate."},
     {13, "tree_0_8", NodeKind::branch, 114, "SWEET", {230, 88, 50}, "", 5, {8, 12, 11, 10, 9}},
     {8, "tree_0_8_0", NodeKind::branch, 13, "BROWN SUGAR", {212, 90, 89}, "", 4, {7, 6, 5, 4}},
     {7,
@@ -704,8 +708,8 @@ const std::array<Node, node_count> nodes = {{
      8,
      "MOLASSES",
      {49, 13, 15},
-     "A dark, heavy sweetness with a bitter, smoky edge, like black treacle baked into gingerbread "
-     "or a dish of beans."},
+     "A dark, heavy sweetness with a bitter, almost burnt edge, like black treacle on a spoon or a "
+     "sticky ginger cake."},
     {6,
      "tree_0_8_0_maple_syrup",
      NodeKind::leaf,
@@ -726,7 +730,8 @@ const std::array<Node, node_count> nodes = {{
      8,
      "HONEY",
      {252, 196, 80},
-     "A floral, mellow sweetness, like runny honey."},
+     "A mellow, floral sweetness with a waxy, faintly tangy depth, like runny honey on hot toast "
+     "or a chunk of honeycomb."},
     {12,
      "tree_0_8_vanilla",
      NodeKind::leaf,
@@ -749,16 +754,16 @@ const std::array<Node, node_count> nodes = {{
      13,
      "OVERALL SWEET",
      {246, 120, 70},
-     "The overall sense of sweetness across the cup, in aroma and taste alike. Ripe coffee can "
-     "seem sweet with no sugar, just as ripe fruit does."},
+     "How sweet the coffee seems overall, in smell and taste, with no sugar added. Think of the "
+     "natural sweetness of a ripe melon or a cooked carrot."},
     {9,
      "tree_0_8_sweet_aromatics",
      NodeKind::leaf,
      13,
      "SWEET AROMATICS",
      {250, 156, 120},
-     "A sweet-smelling aroma that suggests sugar without tasting of it, like walking into a bakery "
-     "or a sweet shop."},
+     "A smell that promises sugar without tasting of it, like walking into a bakery or a sweet "
+     "shop."},
 }};
 
 const Node* find_node(int id) {
