@@ -41,6 +41,9 @@ void notice::open() {
   v_surface = w.surfaces().create(static_cast<int>(v.w), static_cast<int>(std::ceil(v.h)));
   w.surfaces().copy_last_frame(v_surface);
   w.deactivate_all_but(this);
+  // The view stands still from now on: the card is centred on the screen as
+  // it is, wherever the list was scrolled to.
+  y = v.y + v.h / 2;
   v_textbox_state = common::slide_entering;
 }
 
@@ -48,7 +51,7 @@ void notice::on_update() {
   rt::World& w = world();
   if (v_textbox_state == common::slide_resting) {
     const rt::PointerSample& p = w.pointer();
-    if (p.released && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
+    if (p.tapped() && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
       v_textbox_state = common::slide_leaving;
     if (w.key_pressed(rt::key_escape)) v_textbox_state = common::slide_leaving;
   } else if (common::slide_update(v_textbox_state, v_sin_angle, v_sin_angle_speed) ==
@@ -57,7 +60,7 @@ void notice::on_update() {
     return;
   }
   const double W = common::globals(w).W;
-  x = common::slide_x(W / 2, W, v_sin_angle, v_textbox_side);
+  x = common::slide_x(w.view().view.x + W / 2, W, v_sin_angle, v_textbox_side);
   hidden = false;
 }
 
@@ -72,9 +75,10 @@ void notice::close() {
 void notice::on_draw(rt::Canvas& canvas) {
   rt::World& w = world();
   if (v_surface >= 0 && w.surfaces().exists(v_surface)) {
+    // The copy holds the screen, so it goes where the screen is in the scene.
     const rt::Rect& v = w.view().view;
-    canvas.surface(v_surface, 0, 0);
-    canvas.rect(0, 0, v.w, v.h, rt::c_black, dimming);
+    canvas.surface(v_surface, v.x, v.y);
+    canvas.rect(v.x, v.y, v.x + v.w, v.y + v.h, rt::c_black, dimming);
   }
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
   common::draw_card_text(canvas, sprite_index,

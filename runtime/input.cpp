@@ -2,59 +2,49 @@
 
 namespace rt {
 
-void InputQueue::pointer_down(double x, double y) {
-  x_ = x;
-  y_ = y;
-  pending_.pressed = true;
-  held_ = true;
-}
-
-void InputQueue::pointer_move(double x, double y) {
-  x_ = x;
-  y_ = y;
-}
-
-void InputQueue::pointer_up(double x, double y) {
-  x_ = x;
-  y_ = y;
-  if (held_) pending_.released = true;
-  held_ = false;
-}
-
-void InputQueue::pointer_cancel() { pointer_up(x_, y_); }
-
 void InputQueue::add(const InputEvent& e) {
   if (e.kind != InputEvent::key && e.device != 0) return;
-  switch (e.kind) {
-    case InputEvent::down:
-      pointer_down(e.x, e.y);
-      break;
-    case InputEvent::move:
-      pointer_move(e.x, e.y);
-      break;
-    case InputEvent::up:
-      pointer_up(e.x, e.y);
-      break;
-    case InputEvent::cancel:
-      pointer_cancel();
-      break;
-    case InputEvent::key:
-      key_down(e.code);
-      break;
-  }
-}
-
-void InputQueue::key_down(int code) {
-  if (code == key_back) pending_.key_back = true;
-  if (code == key_escape) pending_.key_escape = true;
+  pending_.push_back(e);
 }
 
 FrameInput InputQueue::take_frame() {
-  FrameInput f = pending_;
+  FrameInput f;
+  std::size_t i = 0;
+  for (; i < pending_.size(); ++i) {
+    const InputEvent& e = pending_[i];
+    if (e.kind == InputEvent::down && f.released) break;  // a new gesture after a lift
+    switch (e.kind) {
+      case InputEvent::down:
+        x_ = e.x;
+        y_ = e.y;
+        f.pressed = true;
+        held_ = true;
+        break;
+      case InputEvent::move:
+        x_ = e.x;
+        y_ = e.y;
+        break;
+      case InputEvent::up:
+        x_ = e.x;
+        y_ = e.y;
+        [[fallthrough]];
+      case InputEvent::cancel:
+        if (held_) {
+          f.released = true;
+          f.cancelled = e.kind == InputEvent::cancel;
+        }
+        held_ = false;
+        break;
+      case InputEvent::key:
+        if (e.code == key_back) f.key_back = true;
+        if (e.code == key_escape) f.key_escape = true;
+        break;
+    }
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
   f.held = held_;
   f.x = x_;
   f.y = y_;
-  pending_ = {};
   return f;
 }
 

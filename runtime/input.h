@@ -1,6 +1,7 @@
 // Input as the platform queues it, and the one sample per frame the core reads.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace rt {
 
@@ -27,10 +28,11 @@ struct InputEvent {
 
 // The raw state of one frame, in logical screen coordinates (0..W, 0..H).
 struct FrameInput {
-  bool pressed = false;   // pointer device 0 went down during the frame
-  bool released = false;  // it went up during the frame
-  bool held = false;      // it is down at the end of the frame
-  double x = 0, y = 0;    // its last known position on the logical screen
+  bool pressed = false;    // pointer device 0 went down during the frame
+  bool released = false;   // it went up during the frame
+  bool cancelled = false;  // that release was the system's: no tap
+  bool held = false;       // it is down at the end of the frame
+  double x = 0, y = 0;     // its last known position on the logical screen
   bool key_back = false;
   bool key_escape = false;
 };
@@ -39,26 +41,35 @@ struct FrameInput {
 // view as it stood when the frame began.
 struct PointerSample {
   bool pressed = false, held = false, released = false;
+  bool cancelled = false;  // released by the system: nothing takes it as a tap
   double x = 0, y = 0;
+  // A release that can be a tap: released, and not by the system.
+  bool tapped() const { return released && !cancelled; }
 };
 
-// Collects the platform's events between frames and hands out one FrameInput
-// per logical frame. A press and a release inside one frame set both flags.
+// Collects the host's events between frames and hands out one FrameInput
+// per logical frame. A press and a release inside one frame set both flags;
+// a press that comes after a release in the same frame starts a new gesture,
+// so it and everything after it wait for the next frame.
 class InputQueue {
  public:
-  void pointer_down(double x, double y);
-  void pointer_move(double x, double y);
-  void pointer_up(double x, double y);
-  void pointer_cancel();
-  void key_down(int code);
-  // Any event, by its kind; events of devices other than 0 are ignored.
+  InputQueue() { pending_.reserve(64); }
+
+  // Any event; pointer events of devices other than 0 are ignored.
   void add(const InputEvent& e);
-  // The input of the next frame; events are consumed, the held state carries on.
+  void pointer_down(double x, double y) { add({InputEvent::down, 0, x, y}); }
+  void pointer_move(double x, double y) { add({InputEvent::move, 0, x, y}); }
+  void pointer_up(double x, double y) { add({InputEvent::up, 0, x, y}); }
+  void pointer_cancel() { add({InputEvent::cancel}); }
+  void key_down(int code) { add({InputEvent::key, 0, 0, 0, code}); }
+
+  // The input of the next frame; its events are consumed, the held state
+  // and the position carry on.
   FrameInput take_frame();
   bool held() const { return held_; }
 
  private:
-  FrameInput pending_{};
+  std::vector<InputEvent> pending_;  // in the order they came
   bool held_ = false;
   double x_ = 0, y_ = 0;
 };

@@ -122,6 +122,7 @@ void World::step(const FrameInput& input) {
   pointer_.pressed = input.pressed;
   pointer_.released = input.released;
   pointer_.held = input.held;
+  pointer_.cancelled = input.cancelled;
   pointer_.x = input.x + view_.view.x;
   pointer_.y = input.y + view_.view.y;
 

@@ -13,7 +13,9 @@
 #include "fixture.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
+#include "platform/headless/replay.h"
 #include "runtime/font.h"
+#include "runtime/session.h"
 #include "tree/button.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
@@ -278,6 +280,39 @@ TEST(Notices, DrawTheSnapshotDimmedUnderTheCardUntilTheTargetIsLost) {
   p.step(slide + 1);
   EXPECT_EQ(p.world().count<tree::button>(), 9);
   EXPECT_TRUE(p.render_targets().empty());
+}
+
+// A notice that opens while the list is scrolled (here mid-drag, the finger
+// still down) freezes the screen where it was: the copy covers the screen,
+// the dimming too, and the card sits at the screen's centre.
+TEST(Notices, OpenOverAScrolledScreenWhereTheScreenIs) {
+  rt::Session s;
+  std::string error;
+  ASSERT_TRUE(rt::parse_session(
+      "flavour-tree-session 1\nsettings [version]\\nnumber=120\\n\n"
+      "30 down 0 312 1000\n31 move 0 312 900\n32 move 0 312 800\n33 move 0 312 700\n"
+      "34 move 0 312 620\nend 90\n",
+      s, &error))
+      << error;
+  headless::Replay replay(s);
+  replay.run();
+  const rt::DrawList& list = replay.platform().draw_list();
+  const double top = list.view_y;
+  ASSERT_GT(top, 300) << "the list was dragged up";
+  ASSERT_GE(list.cmds.size(), 4u);
+  const rt::DrawCmd& copy = list.cmds[0];
+  const rt::DrawCmd& dim = list.cmds[1];
+  const rt::DrawCmd& card = list.cmds[3];
+  EXPECT_EQ(copy.type, rt::CmdType::surface);
+  EXPECT_EQ(copy.x, 0);
+  EXPECT_EQ(copy.y, top);
+  EXPECT_EQ(dim.type, rt::CmdType::rect);
+  EXPECT_EQ(dim.y, top);
+  EXPECT_EQ(dim.x2, 720);
+  EXPECT_EQ(dim.y2, top + 1280);
+  EXPECT_EQ(card.resource, common::spr_textbox);
+  EXPECT_EQ(card.x, 360);
+  EXPECT_EQ(card.y, top + 640) << "centred on the screen";
 }
 
 TEST(Notices, TheTextsFitTheCard) {

@@ -346,6 +346,42 @@ TEST(InputQueue, PressAndReleaseInOneFrameSetBoth) {
   EXPECT_FALSE(q.take_frame().released);
 }
 
+// A lift and the next press within one frame are two gestures: the press,
+// and what follows it, wait for the next frame. A cancel is a release that
+// the frame marks as the system's.
+TEST(InputQueue, APressAfterALiftWaitsForTheNextFrameAndCancelsAreMarked) {
+  rt::InputQueue q;
+  q.pointer_down(10, 10);
+  q.take_frame();
+  q.pointer_up(10, 20);
+  q.pointer_down(300, 400);  // the next finger, in the same frame
+  q.pointer_move(300, 380);
+  q.key_down(rt::key_escape);
+  rt::FrameInput f = q.take_frame();
+  EXPECT_TRUE(f.released);
+  EXPECT_FALSE(f.pressed);
+  EXPECT_FALSE(f.held);
+  EXPECT_EQ(f.y, 20);
+  EXPECT_FALSE(f.key_escape) << "it came after the new press: it waits with it";
+  f = q.take_frame();
+  EXPECT_TRUE(f.pressed);
+  EXPECT_TRUE(f.held);
+  EXPECT_FALSE(f.released);
+  EXPECT_EQ(f.y, 380);
+  EXPECT_TRUE(f.key_escape);
+
+  q.pointer_cancel();
+  f = q.take_frame();
+  EXPECT_TRUE(f.released && f.cancelled);
+  EXPECT_EQ(f.x, 300) << "where the pointer last was";
+  q.pointer_down(5, 5);
+  q.pointer_up(5, 5);
+  f = q.take_frame();
+  EXPECT_TRUE(f.released && !f.cancelled);
+  q.pointer_cancel();  // nothing held: nothing released
+  EXPECT_FALSE(q.take_frame().released);
+}
+
 TEST(Random, SeededDrawsRepeatAndCoverTheirRanges) {
   rt::Random a(99), b(99);
   std::vector<int> seen(25, 0);

@@ -411,6 +411,33 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   EXPECT_EQ(app_->game().world().count<notices::disclaimer>(), 1);
 }
 
+// The disclaimer opening while the list is dragged up freezes the screen as
+// it was: every pixel of the frozen copy is the last live frame's, dimmed to
+// a quarter, down to the bottom edge.
+TEST_F(SdlApp, ANoticeOverAScrolledListFreezesTheScreenAsItWas) {
+  open();
+  frames(30);
+  push(Device::mouse, true, label_x, 1000);
+  for (double y = 950; y >= 600; y -= 50) {
+    frames(1);
+    push_motion(Device::mouse, label_x, y);
+  }
+  frames(59 - 30 - 8);
+  ASSERT_EQ(app_->game().frames(), 59u);
+  ASSERT_GT(app_->game().draw_list().view_y, 300) << "dragged up";
+  const sdl::Pixels live = app_->read_pixels();
+  frames(2);  // the copy of frame 59, then the card just entering at the right
+  const sdl::Pixels frozen = app_->read_pixels();
+  for (int y = 8; y < 1280; y += 97)
+    for (int x = 8; x < 660; x += 61) {
+      const rt::Colour was = at(live, x, y), now = at(frozen, x, y);
+      const rt::Colour quarter{static_cast<std::uint8_t>(was.r / 4),
+                               static_cast<std::uint8_t>(was.g / 4),
+                               static_cast<std::uint8_t>(was.b / 4)};
+      EXPECT_TRUE(near(now, quarter, 3)) << "at " << x << "," << y;
+    }
+}
+
 // A session recorded on the desktop from real SDL events replays to the same
 // frames, draw list for draw list, on the headless platform and on the
 // desktop itself, which is live again once the session has run out.

@@ -217,7 +217,10 @@ TEST(Wheel, AFlickCoastsAtTheAverageSpeedOfAQuickHold) {
   }
 }
 
-TEST(Wheel, CarryingTheFingerPastHalfATurnWrapsTheTarget) {
+// The wheel follows the finger round the centre continuously: past half a
+// turn the target goes on the same way, and a hold can turn it any number of
+// turns; the drawn wheel never turns back the long way.
+TEST(Wheel, FollowsTheFingerPastHalfATurnAndRoundAndRound) {
   fixture::App p;
   open_wheel(p);
   controller_flavour_wheel_classic& w = wheel_of(p);
@@ -231,14 +234,26 @@ TEST(Wheel, CarryingTheFingerPastHalfATurnWrapsTheTarget) {
   ASSERT_LT(drawn, 0);
   p.move(after.x, after.y);
   p.step();
-  EXPECT_NEAR(w.v_angle, 170, 1e-9);  // 190 clockwise reads as 170 counterclockwise
-  // The drawn wheel, turned clockwise so far, now turns back the long way.
+  EXPECT_NEAR(w.v_angle, -190, 1e-9);
   for (int f = 0; f < 80; ++f) {
-    EXPECT_GT(w.v_anglecurrent, drawn);
+    EXPECT_LT(w.v_anglecurrent, drawn) << "still turning clockwise, toward -190";
     drawn = w.v_anglecurrent;
     p.step();
   }
-  EXPECT_NEAR(w.v_anglecurrent, 170, 0.1);
+  EXPECT_NEAR(w.v_anglecurrent, -190, 0.1);
+
+  // Two and a half turns the other way in one hold, 30 degrees a frame, from
+  // where the finger is now: the wheel turns 900 degrees back, and the flick
+  // is the whole turn over the hold's frames, capped.
+  std::vector<double> round_and_round;
+  for (int i = 0; i <= 30; ++i) round_and_round.push_back(-190 + 30.0 * i);
+  p.release(after.x, after.y);
+  p.step(60);
+  const double old_target = w.v_angle;
+  turn(p, round_and_round);
+  // The release frame coasts its first step of 20 degrees too.
+  EXPECT_NEAR(w.v_angle, old_target + 900 + 20, 1e-6);
+  EXPECT_NEAR(w.v_flickvelocity, -20 + 0.05, 1e-9) << "900 degrees over 31 frames, capped at 20";
 }
 
 TEST(Wheel, NoGrabWhileSliding) {

@@ -53,7 +53,7 @@ void button::on_update() {
 void button::take_tap_if_any() {
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
-  if (!p.released) return;
+  if (!p.tapped()) return;
   const rt::Sprite& mask = w.assets().sprites[mask_index];
   if (!rt::point_in_bbox(mask, x, y, p.x, p.y)) return;
   const rt::View& v = w.view();

@@ -61,6 +61,8 @@ void controller_flavour_wheel_classic::spin() {
     v_flicking = 1;
     v_angle_old = v_angle;
     v_flick_angle_start = rt::point_direction(x, y, p.x, p.y);
+    v_flick_angle_last = v_flick_angle_start;
+    v_flick_turn = 0;
     v_flicktime = 0;
     v_flickvelocity = 0;
   }
@@ -69,7 +71,8 @@ void controller_flavour_wheel_classic::spin() {
   if (v_flicking == 1) {
     ++v_flicktime;
     const double flickcurrentangle = rt::point_direction(x, y, p.x, p.y);
-    const double flickanglediff = rt::angle_difference(v_flick_angle_start, flickcurrentangle);
+    follow_finger(flickcurrentangle);
+    const double flickanglediff = v_flick_turn;
     if (!p.held) {
       // A quick hold leaves the wheel coasting at its average speed.
       if (v_flicktime < v_flicktime_cut)
@@ -90,6 +93,16 @@ void controller_flavour_wheel_classic::spin() {
   }
 
   v_anglecurrent += (v_angle - v_anglecurrent) * ease;
+}
+
+// The turn so far goes on by this frame's step, so it can pass half a turn
+// and keep going. It is then snapped to the direct difference plus whole
+// turns: under half a turn it is exactly that difference.
+void controller_flavour_wheel_classic::follow_finger(double direction) {
+  const double carried = v_flick_turn + rt::angle_difference(v_flick_angle_last, direction);
+  const double direct = rt::angle_difference(v_flick_angle_start, direction);
+  v_flick_turn = direct + 360 * std::round((carried - direct) / 360);
+  v_flick_angle_last = direction;
 }
 
 void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {

@@ -19,6 +19,8 @@ class controller_flavour_wheel_classic : public rt::Element {
   double v_angle_old = 0;          // v_angle at the grab
   int v_flicking = 0;              // 1 while held
   double v_flick_angle_start = 0;  // direction from the centre to the pointer at the grab
+  double v_flick_angle_last = 0;   // that direction in the last frame of the hold
+  double v_flick_turn = 0;         // how far the finger has turned about the centre, degrees
   double v_flickvelocity = 0;      // coasting speed, degrees a frame; positive turns clockwise
   double v_flickvelocity_max = 0;
   double v_flickfriction = 0;  // speed lost a frame while coasting
@@ -35,6 +37,7 @@ class controller_flavour_wheel_classic : public rt::Element {
  private:
   void slide();
   void spin();
+  void follow_finger(double direction);
 };
 
 }  // namespace wheel

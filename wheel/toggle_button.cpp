@@ -48,7 +48,7 @@ void toggle_button::on_update() {
 bool toggle_button::tapped() {
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
-  if (!p.released) return false;
+  if (!p.tapped()) return false;
   if (!rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y)) return false;
   return !v_respects_drag || tree::camera_dragged(w) == 0;
 }

@@ -105,6 +105,21 @@ test('a drag scrolls the root list past its end and it springs back', { skip }, 
   await ctx.close();
 });
 
+// A touch the browser takes for a gesture of its own ends in pointercancel:
+// it taps nothing, neither a list button nor the wheel's tab.
+test('a touch the browser takes away taps nothing', { skip }, async () => {
+  const { ctx, page } = await open(suite.browser, suite.server.url);
+  await dismissDisclaimer(page);
+  for (const [x, y] of [[312, 288], [24, 640]]) {
+    const cdp = await swipe(page, [[x, y]], { release: false });
+    await frames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await frames(page, 60);
+    assert.ok(near(await pixel(page, 60, 160), floral), `after ${x},${y}: the root list stays`);
+  }
+  await ctx.close();
+});
+
 test('the mode switch opens the wheel and a flick turns it', { skip }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
