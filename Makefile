@@ -21,7 +21,7 @@ FUZZERS = $(call BUILD,fuzz,--target ini_fuzz session_fuzz)
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
-.PHONY: run build test fuzz bench screenshot screenshots web serve install uninstall format clean
+.PHONY: run build test fuzz soak bench screenshot screenshots web serve install uninstall format clean
 
 # `make run WEB=1` serves the web app instead (see serve below).
 ifeq ($(WEB),1)
@@ -64,6 +64,14 @@ fuzz:
 	@$(FUZZERS)
 	@$(call FUZZ_RUN,ini,60)
 	@$(call FUZZ_RUN,session,60)
+
+# The monkey for a million frames (FRAMES=N, SEED=N for others): random
+# input with the app's invariants checked every frame. A broken one prints
+# the session that replays it: build/release/tests/ft_soak --replay FILE.
+soak:
+	@tools/deps.sh native
+	@$(call BUILD,release,--target ft_soak)
+	@build/release/tests/ft_soak $(or $(FRAMES),1000000) $(or $(SEED),1)
 
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -22,6 +22,7 @@ Game::Game(const rt::Assets& assets, const Launch& launch)
 void Game::start() { world_.enter_first(); }
 
 void Game::input(const rt::InputEvent& event) {
+  if (event.kind == rt::InputEvent::lost) return surfaces_lost();
   if (replaying()) return;
   queue_.add(event);
   if (recording_) recording_->events.push_back({world_.frame() + 1, event});
@@ -31,8 +32,13 @@ void Game::frame() {
   if (replay_) {
     const std::uint64_t next = world_.frame() + 1;
     const auto& events = replay_->events;
-    for (; replay_next_ < events.size() && events[replay_next_].frame <= next; ++replay_next_)
-      queue_.add(events[replay_next_].event);
+    for (; replay_next_ < events.size() && events[replay_next_].frame <= next; ++replay_next_) {
+      const rt::InputEvent& e = events[replay_next_].event;
+      if (e.kind == rt::InputEvent::lost)
+        world_.surfaces().lose_all();
+      else
+        queue_.add(e);
+    }
     if (next >= replay_->end) replay_ = nullptr;  // live from the next frame on
   }
   world_.step(queue_.take_frame());
@@ -45,7 +51,10 @@ LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
 
-void Game::surfaces_lost() { world_.surfaces().lose_all(); }
+void Game::surfaces_lost() {
+  world_.surfaces().lose_all();
+  if (recording_) recording_->events.push_back({world_.frame() + 1, {rt::InputEvent::lost}});
+}
 
 bool Game::ended() const { return world_.ended(); }
 

@@ -53,6 +53,7 @@ class Game {
   LogicalSize logical_size() const;
   const rt::DisplayRequest& display_request() const;
   // The platform lost every render target (a GPU reset, a lost WebGL context).
+  // A recording keeps it; a replay loses them again at the same frame.
   void surfaces_lost();
   // The app asked to end; the host quits after drawing nothing more.
   bool ended() const;

@@ -3,6 +3,7 @@
 namespace rt {
 
 void InputQueue::add(const InputEvent& e) {
+  if (e.kind == InputEvent::lost) return;
   if (e.kind != InputEvent::key && e.device != 0) return;
   pending_.push_back(e);
 }
@@ -38,6 +39,8 @@ FrameInput InputQueue::take_frame() {
       case InputEvent::key:
         if (e.code == key_back) f.key_back = true;
         if (e.code == key_escape) f.key_escape = true;
+        break;
+      case InputEvent::lost:
         break;
     }
   }

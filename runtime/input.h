@@ -19,6 +19,8 @@ struct InputEvent {
     cancel,  // the system took it away (a browser or phone gesture): it is
              // released where it last was
     key,     // key code went down
+    lost,    // not input: the host lost every render target (a GPU reset), so
+             // that a recorded session replays it too
   };
   Kind kind = move;
   int device = 0;
@@ -55,7 +57,7 @@ class InputQueue {
  public:
   InputQueue() { pending_.reserve(64); }
 
-  // Any event; pointer events of devices other than 0 are ignored.
+  // Any input event; pointer events of devices other than 0 are ignored.
   void add(const InputEvent& e);
   void pointer_down(double x, double y) { add({InputEvent::down, 0, x, y}); }
   void pointer_move(double x, double y) { add({InputEvent::move, 0, x, y}); }

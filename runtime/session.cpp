@@ -199,6 +199,12 @@ class Reader {
       return true;
     }
     InputEvent e;
+    if (kind == "lost") {
+      if (w.size() != 2) return fail(n, "'FRAME lost' takes nothing more");
+      e.kind = InputEvent::lost;
+      s_.events.push_back({frame, e});
+      return true;
+    }
     if (kind == "key") {
       std::uint64_t code = 0;
       if (w.size() != 3 || !whole_number(w[2], 255, code))
@@ -215,7 +221,7 @@ class Reader {
     else if (kind == "cancel")
       e.kind = InputEvent::cancel;
     else
-      return fail(n, quoted(kind, " is not an event (down, move, up, cancel, key, mark)"));
+      return fail(n, quoted(kind, " is not an event (down, move, up, cancel, key, lost, mark)"));
     const std::size_t want = e.kind == InputEvent::cancel ? 3 : 5;
     std::uint64_t device = 0;
     if (w.size() != want || !whole_number(w[2], session_device_limit - 1, device))
@@ -265,14 +271,14 @@ std::string format_session(const Session& s) {
     for (; m < s.marks.size() && s.marks[m].frame <= frame; ++m)
       out += std::to_string(s.marks[m].frame) + " mark " + s.marks[m].name + '\n';
   };
-  static constexpr const char* names[] = {"down", "move", "up", "cancel", "key"};
+  static constexpr const char* names[] = {"down", "move", "up", "cancel", "key", "lost"};
   for (const TimedEvent& t : s.events) {
     marks_up_to(t.frame - 1);
     const InputEvent& e = t.event;
     out += std::to_string(t.frame) + ' ' + names[e.kind];
     if (e.kind == InputEvent::key) {
       out += ' ' + std::to_string(e.code);
-    } else {
+    } else if (e.kind != InputEvent::lost) {
       out += ' ' + std::to_string(e.device);
       if (e.kind != InputEvent::cancel) {
         out += ' ';

@@ -12,6 +12,7 @@
 //   40 down 0 312 288             FRAME down|move|up DEVICE X Y
 //   52 cancel 0                   FRAME cancel DEVICE
 //   60 key 27                     FRAME key CODE
+//   70 lost                       FRAME lost: the host lost its render targets
 //   60 mark fruity                FRAME mark NAME: a name for the frame, for tools
 //                                 (letters, digits, - and _: tools name files after it)
 //   end 600                       the last frame of the session

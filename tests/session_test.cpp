@@ -41,6 +41,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
       "4 mark pressed\n"
       "9 cancel 0\n"
       "9 key 27\n"
+      "10 lost\n"
       "end 12\n";
   rt::Session s;
   std::string error;
@@ -49,7 +50,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.display_h, 2532.5);
   EXPECT_EQ(s.seed, 18446744073709551615ull);
   EXPECT_EQ(s.settings, "[version]\nnumber=120\n\\end");
-  ASSERT_EQ(s.events.size(), 5u);
+  ASSERT_EQ(s.events.size(), 6u);
   EXPECT_EQ(s.events[0].frame, 3u);
   EXPECT_EQ(s.events[0].event.kind, rt::InputEvent::down);
   EXPECT_EQ(s.events[0].event.x, 312.25);
@@ -57,6 +58,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.events[2].event.device, 2);
   EXPECT_EQ(s.events[3].event.kind, rt::InputEvent::cancel);
   EXPECT_EQ(s.events[4].event.code, 27);
+  EXPECT_EQ(s.events[5].event.kind, rt::InputEvent::lost);
   ASSERT_EQ(s.marks.size(), 1u);
   EXPECT_EQ(s.marks[0].name, "pressed");
   EXPECT_EQ(s.end, 12u);
@@ -97,6 +99,7 @@ TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
       {head + "5 up 0 2e6 1\nend 5\n", "line 2: a position"},
       {head + "5 cancel\nend 5\n", "line 2: 'FRAME cancel DEVICE'"},
       {head + "5 key 300\nend 5\n", "line 2: 'FRAME key CODE'"},
+      {head + "5 lost 1\nend 5\n", "line 2: 'FRAME lost' takes nothing more"},
       {head + "5 mark two words\nend 5\n", "line 2: 'FRAME mark NAME'"},
       {head + "5 mark ../../etc/x\nend 5\n", "line 2: 'FRAME mark NAME' takes one name of"},
       {head + "5\nend 5\n", "line 2: a frame number with no event"},
@@ -138,9 +141,12 @@ TEST(SessionReplay, RecordedRunReplaysToTheSameFrames) {
   live.move(312, 200);
   live.release(312, 200);
   live.key(rt::key_escape);
-  run(100);
+  run(70);
+  live.discard_render_targets();  // while the disclaimer shows its copy of the screen
+  run(30);
   EXPECT_EQ(recorded.end, 131u);
-  ASSERT_EQ(recorded.events.size(), 4u);
+  ASSERT_EQ(recorded.events.size(), 5u);
+  EXPECT_EQ(recorded.events[4].event.kind, rt::InputEvent::lost);
   EXPECT_EQ(recorded.events[0].frame, 31u);
   EXPECT_EQ(recorded.events[3].frame, 32u);
   ASSERT_FALSE(recorded.settings) << "a first launch has nothing stored";
