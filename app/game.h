@@ -52,6 +52,10 @@ class Game {
   // The logical screen and what the app asks of the display, known from start().
   LogicalSize logical_size() const;
   const rt::DisplayRequest& display_request() const;
+  // A page of the app's own that the last frame asks the host to open (the
+  // privacy policy, from the disclaimer), as an address relative to the
+  // app's files ("privacy.html"); empty when none.
+  std::string_view page_to_open() const { return world_.page_to_open(); }
   // The platform lost every render target (a GPU reset, a lost WebGL context).
   // A recording keeps it; a replay loses them again at the same frame.
   void surfaces_lost();

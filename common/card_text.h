@@ -19,4 +19,9 @@ struct CardFonts {
 void draw_card_text(rt::Canvas& canvas, int card_sprite, CardFonts fonts, double x, double y,
                     std::string_view header, std::string_view body, rt::Colour tint);
 
+// Where the first place part stands in the body is drawn, laid out as
+// draw_card_text lays it; empty when it is not there or breaks across lines.
+rt::TextBox card_body_box(const rt::Assets& assets, int card_sprite, CardFonts fonts, double x,
+                          double y, std::string_view body, std::string_view part);
+
 }  // namespace common

@@ -13,6 +13,8 @@ const std::string_view disclaimer_body =
 // It opens a second after the launch.
 void disclaimer::on_create() {
   setup(rt::frames_per_second, "DISCLAIMER", disclaimer_body, {255, 255, 255});
+  v_link_text = "privacy.html";
+  v_link_page = "privacy.html";
 }
 
 }  // namespace notices

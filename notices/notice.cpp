@@ -13,7 +13,8 @@ namespace notices {
 
 namespace {
 constexpr double dimming = 0.75;  // black over the frozen screen
-}
+constexpr common::CardFonts card_fonts{common::font_textbox_header, common::font_textbox_body};
+}  // namespace
 
 void notice::setup(int delay, std::string_view header, std::string_view body, rt::Colour colour) {
   sprite_index = common::spr_textbox;
@@ -51,7 +52,9 @@ void notice::on_update() {
   rt::World& w = world();
   if (v_textbox_state == common::slide_resting) {
     const rt::PointerSample& p = w.pointer();
-    if (p.tapped() && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
+    if (p.tapped() && on_link(p.x, p.y))
+      w.open_page(v_link_page);
+    else if (p.tapped() && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
       v_textbox_state = common::slide_leaving;
     if (w.key_pressed(rt::key_escape)) v_textbox_state = common::slide_leaving;
   } else if (common::slide_update(v_textbox_state, v_sin_angle, v_sin_angle_speed) ==
@@ -62,6 +65,13 @@ void notice::on_update() {
   const double W = common::globals(w).W;
   x = common::slide_x(w.view().view.x + W / 2, W, v_sin_angle, v_textbox_side);
   hidden = false;
+}
+
+bool notice::on_link(double px, double py) const {
+  if (v_link_text.empty()) return false;
+  return common::card_body_box(world().assets(), sprite_index, card_fonts, x, y, v_textbox_body,
+                               v_link_text)
+      .contains(px, py);
 }
 
 void notice::close() {
@@ -81,9 +91,8 @@ void notice::on_draw(rt::Canvas& canvas) {
     canvas.rect(v.x, v.y, v.x + v.w, v.y + v.h, rt::c_black, dimming);
   }
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, sprite_index,
-                         {common::font_textbox_header, common::font_textbox_body}, x, y,
-                         v_textbox_header, v_textbox_body, v_textbox_colour);
+  common::draw_card_text(canvas, sprite_index, card_fonts, x, y, v_textbox_header, v_textbox_body,
+                         v_textbox_colour);
 }
 
 }  // namespace notices

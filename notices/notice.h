@@ -25,6 +25,10 @@ class notice : public rt::Element {
   std::string_view v_textbox_body;
   rt::Colour v_textbox_colour = rt::c_white;
   int v_surface = -1;  // the snapshot's render target; -1: none
+  // A link in the body: a tap on this text asks the host to open the page
+  // instead of closing the card. Empty: none.
+  std::string_view v_link_text;
+  std::string_view v_link_page;
 
  protected:
   // The shared creation, run by each notice's own: it opens after delay frames.
@@ -33,6 +37,7 @@ class notice : public rt::Element {
  private:
   void open();
   void close();
+  bool on_link(double px, double py) const;
 };
 
 }  // namespace notices

@@ -100,6 +100,31 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
   list_.cmds.push_back(c);
 }
 
+// The same layout as Canvas::text, unscaled parts only: the lines, each
+// aligned about x, one line height apart.
+TextBox text_box(const Font& font, double x, double y, std::string_view str, const TextStyle& style,
+                 std::size_t begin, std::size_t end) {
+  double top = 0;
+  if (style.valign != VAlign::top) {
+    const double height = text_height(font, str, style.wrap_width);
+    top = style.valign == VAlign::middle ? -height / 2 : -height;
+  }
+  LineBreaker lines(font, str, style.wrap_width);
+  TextLine line;
+  for (int n = 0; lines.next(line); ++n) {
+    if (begin < line.begin || end > line.end || begin >= end) continue;
+    double pen = 0;
+    if (style.halign == HAlign::center) pen = -line.width / 2;
+    if (style.halign == HAlign::right) pen = -line.width;
+    const double x0 =
+        x + (pen + font.line_width(str.substr(line.begin, begin - line.begin))) * style.xscale;
+    const double y0 = y + (top + n * font.line_height) * style.yscale;
+    return {x0, y0, x0 + font.line_width(str.substr(begin, end - begin)) * style.xscale,
+            y0 + font.line_height * style.yscale};
+  }
+  return {};
+}
+
 void Canvas::surface(int id, double x, double y) {
   DrawCmd c;
   c.type = CmdType::surface;

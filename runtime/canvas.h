@@ -18,6 +18,15 @@ struct TextStyle {
   double xscale = 1, yscale = 1;
 };
 
+// Where part of a text lies when it is drawn at (x, y): text[begin, end),
+// which must sit on one line. Empty (x0 == x1) when it does not.
+struct TextBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool contains(double px, double py) const { return px >= x0 && px < x1 && py >= y0 && py < y1; }
+};
+TextBox text_box(const Font& font, double x, double y, std::string_view text,
+                 const TextStyle& style, std::size_t begin, std::size_t end);
+
 class Canvas {
  public:
   Canvas(const Assets& assets, DrawList& list) : assets_(assets), list_(list) {}

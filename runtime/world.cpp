@@ -108,6 +108,7 @@ void World::step(const FrameInput& input) {
   FT_CHECK(!busy_, "step during a frame or a scene's start-up");
   if (ended_) return;
   busy_ = true;
+  page_.clear();
   ++frame_;
   // Render-target work the platform has done is dropped; work asked for
   // between frames stays for the platform to do with this frame.

@@ -76,6 +76,11 @@ class World {
   // (step, enter_first, add_scene, end_now) are checked errors there.
   void step(const FrameInput& input);
 
+  // A page the app asks the host to open (a link on a card), an address of
+  // the app's own; empty when none. It holds until the next frame starts.
+  void open_page(std::string_view address) { page_.assign(address); }
+  std::string_view page_to_open() const { return page_; }
+
   // Asks for the app to end when the frame ends (app-end handlers run then).
   void end_app() { end_requested_ = true; }
   // Ends at once, outside any frame: the window was closed.
@@ -157,6 +162,7 @@ class World {
   int scene_ = -1;
   int pending_scene_ = -1;
   bool end_requested_ = false;
+  std::string page_;
   // Inside a frame or a scene's start-up: the frame calls may not be nested.
   bool busy_ = false;
   bool ended_ = false;

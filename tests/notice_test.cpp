@@ -10,6 +10,7 @@
 #include "app/assets.h"
 #include "browse.h"
 #include "common/card_text.h"
+#include "common/slide.h"
 #include "fixture.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
@@ -313,6 +314,44 @@ TEST(Notices, OpenOverAScrolledScreenWhereTheScreenIs) {
   EXPECT_EQ(card.resource, common::spr_textbox);
   EXPECT_EQ(card.x, 360);
   EXPECT_EQ(card.y, top + 640) << "centred on the screen";
+}
+
+// The disclaimer's "privacy.html" is a link: a tap on it asks the host to
+// open the policy and leaves the card up; a tap anywhere else on the card
+// closes it as before, opening nothing.
+TEST(Notices, TheDisclaimersPolicyAddressIsALink) {
+  rt::MemorySettings store("[version]\nnumber=120\n");
+  App app(store);
+  fixture::App& p = app.p;
+  p.step(second + slide);
+  disclaimer* d = the_disclaimer(p);
+  ASSERT_EQ(d->v_textbox_state, common::slide_resting);
+  const rt::TextBox link =
+      common::card_body_box(headless::shared_assets(), common::spr_textbox,
+                            {common::font_textbox_header, common::font_textbox_body}, d->x, d->y,
+                            d->v_textbox_body, "privacy.html");
+  ASSERT_LT(link.x0, link.x1) << "the address sits on one line of the card";
+  // The box holds the address's glyphs: the body's quads inside it spell it.
+  std::string inside;
+  const rt::DrawList& list = p.draw_list();
+  for (const rt::DrawCmd& c : list.cmds) {
+    if (c.type != rt::CmdType::glyphs || c.resource != common::font_textbox_body) continue;
+    for (int i = c.first; i < c.first + c.count; ++i) {
+      const rt::GlyphQuad& q = list.quads[i];
+      if (link.contains((q.x0 + q.x1) / 2, (q.y0 + q.y1) / 2)) inside += '*';
+    }
+  }
+  EXPECT_EQ(inside.size(), std::string("privacy.html").size());
+
+  p.tap((link.x0 + link.x1) / 2, (link.y0 + link.y1) / 2);
+  EXPECT_EQ(p.game().page_to_open(), "privacy.html");
+  p.step();
+  EXPECT_EQ(p.game().page_to_open(), "") << "asked once";
+  EXPECT_EQ(d->v_textbox_state, common::slide_resting) << "the card stays";
+
+  p.tap(d->x, link.y1 + 40);  // the card, under the link
+  EXPECT_EQ(p.game().page_to_open(), "");
+  EXPECT_EQ(d->v_textbox_state, common::slide_leaving);
 }
 
 TEST(Notices, TheTextsFitTheCard) {
