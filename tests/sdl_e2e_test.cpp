@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/embedded.h"
+#include "common/card_text.h"
 #include "common/globals.h"
 #include "fixture.h"
 #include "notices/disclaimer.h"
@@ -409,6 +411,34 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   open();  // the second launch: the disclaimer only
   EXPECT_EQ(app_->game().world().count<notices::whats_new>(), 0);
   EXPECT_EQ(app_->game().world().count<notices::disclaimer>(), 1);
+}
+
+// A tap on the disclaimer's "privacy.html" opens the policy in the system's
+// browser: the page, as the app carries it, written to the app's folder.
+TEST_F(SdlApp, TheDisclaimersLinkOpensThePolicyInTheBrowser) {
+  open();
+  std::vector<std::string> opened;
+  app_->open_url = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  frames(60 + 24);
+  const notices::disclaimer* d = app_->game().world().first<notices::disclaimer>();
+  ASSERT_NE(d, nullptr);
+  const rt::TextBox link = common::card_body_box(
+      assets(), common::spr_textbox, {common::font_textbox_header, common::font_textbox_body}, d->x,
+      d->y, d->v_textbox_body, "privacy.html");
+  tap(Device::mouse, (link.x0 + link.x1) / 2, (link.y0 + link.y1) / 2);
+  frames(5);
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string path = std::string(getenv("XDG_DATA_HOME")) + "/flavour-tree/privacy.html";
+  EXPECT_EQ(opened[0], "file://" + path);
+  const auto policy = app::embedded("privacy.html");
+  EXPECT_EQ(read_file(path), std::string(policy.begin(), policy.end()));
+  EXPECT_NE(read_file(path).find("<html"), std::string::npos);
+  push_key(SDLK_ESCAPE);  // the card is still up: Escape puts it away
+  frames(25);
+  EXPECT_EQ(app_->game().world().first<notices::disclaimer>(), nullptr);
 }
 
 // The disclaimer opening while the list is dragged up freezes the screen as

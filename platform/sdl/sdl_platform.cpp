@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/embedded.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/window_icon.h"
 
@@ -53,6 +54,7 @@ std::int64_t elapsed_us(std::uint64_t start) {
 std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t seed,
                                          OpenFailure* failure, const SessionOptions& session) {
   std::unique_ptr<Platform> p(new Platform());
+  p->open_url = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   const OpenError kind = p->start(assets, seed, session);
   if (kind == OpenError::none) return p;
   if (failure) *failure = {kind, SDL_GetError()};
@@ -185,6 +187,7 @@ void Platform::run_frame() {
 // hold the previous frame for the next frame's copies.
 void Platform::step_and_draw() {
   game_->frame();
+  if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
   if (!game_->ended()) renderer_->draw(game_->draw_list());
 }
 
@@ -254,6 +257,21 @@ void Platform::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// The app's pages are files compiled into it: the page is written to the
+// app's own folder, fresh each time, and opened there in the system's
+// browser. A name that is no such file opens nothing.
+void Platform::open_page(std::string_view page) {
+  const auto bytes = app::embedded(page);
+  const std::string folder = settings_folder();
+  if (bytes.empty() || folder.empty() || page.find('/') != std::string_view::npos) return;
+  const std::string path = folder + std::string(page);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written) return;
+  if (open_url) open_url("file://" + path);
 }
 
 // The gesture's owner, mouse or finger, is the app's pointer device 0.

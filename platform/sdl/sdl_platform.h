@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ class Platform {
   SDL_FPoint to_logical(float window_x, float window_y) const;
 
   app::Game& game() { return *game_; }
+  // Opens an address in the system's browser (SDL_OpenURL); tests put their
+  // own here.
+  std::function<bool(const std::string& url)> open_url;
   SDL_Window* window() const { return window_; }
   Renderer& renderer() { return *renderer_; }
   const FileSettings& settings() const { return *settings_; }
@@ -75,6 +79,7 @@ class Platform {
   void handle(const SDL_Event& e);
   void pointer(rt::InputEvent::Kind kind, SDL_FPoint at);
   void step_and_draw();
+  void open_page(std::string_view page);
 
   enum class Owner { none, mouse, finger };
 
