@@ -56,10 +56,10 @@ export async function serve(folder = dist) {
 }
 
 // The machine has no network: chromium must not try to reach one.
+export const browserArgs = ['--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run'];
 export async function launchBrowser() {
-  const args = ['--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run'];
-  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: browserArgs });
 }
 
 export const phone = {
@@ -69,14 +69,18 @@ export const phone = {
   hasTouch: true,
 };
 
+// The release notes of this version were seen on an earlier visit.
+export async function notesSeen(ctx) {
+  await ctx.addInitScript(() => {
+    if (!localStorage.getItem('flavour-tree/settings.ini'))
+      localStorage.setItem('flavour-tree/settings.ini', '[version]\nnumber=120\n');
+  });
+}
+
 // A page of the app, with every request it makes recorded.
 export async function open(browser, url, { seenNotes = true, context = null } = {}) {
   const ctx = context ?? await browser.newContext(phone);
-  if (seenNotes && !context)
-    await ctx.addInitScript(() => {
-      if (!localStorage.getItem('flavour-tree/settings.ini'))
-        localStorage.setItem('flavour-tree/settings.ini', '[version]\nnumber=120\n');
-    });
+  if (seenNotes && !context) await notesSeen(ctx);
   const page = await ctx.newPage();
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));

@@ -4,9 +4,8 @@
 
 const keys = { Backspace: 8, Escape: 27 };
 
-// toLogical maps client coordinates to the logical screen; onActivation runs
-// inside every user input that may carry a user activation.
-export function attachInput(canvas, core, toLogical, onActivation) {
+// toLogical maps client coordinates to the logical screen.
+export function attachInput(canvas, core, toLogical) {
   let active = null; // the pointerId the app follows
   const at = (e) => toLogical(e.clientX, e.clientY);
 
@@ -20,7 +19,6 @@ export function attachInput(canvas, core, toLogical, onActivation) {
 
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
-    onActivation();
     if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     active = e.pointerId;
     try {
@@ -44,10 +42,7 @@ export function attachInput(canvas, core, toLogical, onActivation) {
     const p = at(e);
     core.x.ft_pointer_move(p.x, p.y);
   });
-  canvas.addEventListener('pointerup', (e) => {
-    onActivation();
-    lift(e, false);
-  });
+  canvas.addEventListener('pointerup', (e) => lift(e, false));
   canvas.addEventListener('pointercancel', (e) => lift(e, true));
   canvas.addEventListener('lostpointercapture', (e) => lift(e, true));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -58,7 +53,6 @@ export function attachInput(canvas, core, toLogical, onActivation) {
     const code = keys[e.key];
     if (code === undefined) return;
     e.preventDefault();
-    onActivation();
     if (!e.repeat) core.x.ft_key(code);
   });
 }

@@ -157,7 +157,7 @@ async function start() {
   });
 
   const back = new BackButton(() => core.x.ft_key(8));
-  attachInput(canvas, core, toLogical, () => back.arm());
+  attachInput(canvas, core, toLogical);
 
   let last = performance.now();
   const tick = (now) => {
