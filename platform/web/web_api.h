@@ -27,6 +27,9 @@
 //   ft_settings_length(), store it (failures ignored), ft_settings_clean().
 //   ft_settings_aside_* likewise holds bytes set aside (store them under
 //   another name) when ft_settings_aside_length() > 0.
+//   If ft_page_to_open_length() > 0, open that page of the app's own files
+//   (ft_page_to_open(), e.g. "privacy.html": the disclaimer's link) beside
+//   the app.
 //   If ft_ended(), leave the page.
 // Sessions, a developer's switch (docs/sessions.md has the format): before
 // ft_start, ft_record() records the launch and every input from then on, and
@@ -62,6 +65,8 @@ void ft_key(int code);
 int ft_advance(double elapsed_us);
 void ft_step();
 int ft_ended();
+const char* ft_page_to_open();
+std::uint32_t ft_page_to_open_length();
 // The platform lost every render target (WebGL context loss).
 void ft_surfaces_lost();
 

@@ -233,6 +233,15 @@ FT_EXPORT(ft_step) void ft_step() {
 
 FT_EXPORT(ft_ended) int ft_ended() { return core.game && core.game->ended() ? 1 : 0; }
 
+// A page of the app's own that the last frame asks the host to open; its
+// length is 0 when none.
+FT_EXPORT(ft_page_to_open) const char* ft_page_to_open() {
+  return core.game ? core.game->page_to_open().data() : "";
+}
+FT_EXPORT(ft_page_to_open_length) std::uint32_t ft_page_to_open_length() {
+  return core.game ? static_cast<std::uint32_t>(core.game->page_to_open().size()) : 0;
+}
+
 FT_EXPORT(ft_surfaces_lost) void ft_surfaces_lost() {
   if (core.game) core.game->surfaces_lost();
 }

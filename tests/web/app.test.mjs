@@ -120,6 +120,26 @@ test('a touch the browser takes away taps nothing', { skip }, async () => {
   await ctx.close();
 });
 
+// The disclaimer's last words are "see privacy.html.": a tap on the address
+// opens the policy beside the app and leaves the card up.
+test('the disclaimer\'s privacy.html opens the policy', { skip }, async () => {
+  const { ctx, page } = await open(suite.browser, suite.server.url);
+  await untilFrame(page, 60 + 24);
+  const list = await drawList(page);
+  const body = list.cmds.filter((c) => c.type === 'glyphs').sort((a, b) => b.count - a.count)[0];
+  const address = list.quads.slice(body.first + body.count - 13, body.first + body.count - 1);
+  const x = (address[0].x0 + address.at(-1).x1) / 2, y = (address[0].y0 + address[0].y1) / 2;
+  const opened = ctx.waitForEvent('page');
+  await tap(page, x - list.view.x, y - list.view.y);
+  const policy = await opened;
+  await policy.waitForLoadState();
+  assert.match(policy.url(), /\/privacy\.html$/);
+  assert.match(await policy.content(), /collects nothing/i);
+  await frames(page, 30);
+  assert.ok(near(await pixel(page, 360, 950), [255, 255, 255], 6), 'the card is still up');
+  await ctx.close();
+});
+
 test('the mode switch opens the wheel and a flick turns it', { skip }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);

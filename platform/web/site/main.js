@@ -117,6 +117,16 @@ function toClient(x, y) {
   };
 }
 
+// A page of the app's own that the core asks for (the privacy policy, from
+// the disclaimer's link) opens beside the app; the tap that asked for it is
+// the user activation a new window needs. Only names of the app's own files.
+function openPage() {
+  const length = core.x.ft_page_to_open_length();
+  if (length === 0) return;
+  const page = core.text(core.x.ft_page_to_open(), length);
+  if (/^[a-z0-9-]+\.html$/.test(page)) window.open(page, '_blank', 'noopener');
+}
+
 // Stores what the core changed in its settings; failures are ignored.
 function keepSettings() {
   const changed = core.takeSettings();
@@ -168,6 +178,7 @@ async function start() {
         core.x.ft_step();
         ++frames;
         keepSettings();
+        openPage();
         if (core.x.ft_ended()) {
           back.leave(() => show('Flavour Tree has closed. Tap to open it again.', () => location.reload()));
           return;
