@@ -7,8 +7,10 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 APP := build/release/flavour_tree
-# Runs fuzzer $(1) (ini: the settings text, session: session files) for $(2)
-# seconds on its own corpus in build/fuzz, grown from the seeds.
+# Runs fuzzer $(1) (ini: the settings text, ini_model: the same against a
+# model of its dialect, settings_file: the settings file on disk, session:
+# session files) for $(2) seconds on its own corpus in build/fuzz, grown from
+# the seeds.
 FUZZ_RUN = mkdir -p build/fuzz/$(1)_corpus && cp -r tests/fuzz/$(1)_corpus/. build/fuzz/$(1)_corpus/ && \
   build/fuzz/$(1)_fuzz -dict=tests/fuzz/$(1).dict -artifact_prefix=build/fuzz/ \
   -max_total_time=$(2) build/fuzz/$(1)_corpus
@@ -17,7 +19,7 @@ FUZZ_QUIET = $(call FUZZ_RUN,$(1),$(2)) >build/fuzz/$(1)_fuzz.log 2>&1 || \
   { cat build/fuzz/$(1)_fuzz.log; exit 1; }; \
   echo "$(1)_fuzz: $$(grep '^Done' build/fuzz/$(1)_fuzz.log)"
 # The fuzzers are built by their own preset (clang and libFuzzer).
-FUZZERS = $(call BUILD,fuzz,--target ini_fuzz session_fuzz)
+FUZZERS = $(call BUILD,fuzz,--target ini_fuzz ini_model_fuzz settings_file_fuzz session_fuzz)
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
@@ -42,7 +44,8 @@ build:
 # Every test, under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # optimised build the app and benchmarks use; the desktop install; the web
 # app in Chromium; the code's layout; and a short fuzzing of the settings
-# text and of session files, each log shown only when it finds something.
+# text, the settings file and session files, each log shown only when it
+# finds something.
 test:
 	@tools/deps.sh native browser
 	@$(call BUILD,asan)
@@ -55,14 +58,19 @@ test:
 	@tools/check-format.sh
 	@$(FUZZERS)
 	@$(call FUZZ_QUIET,ini,10)
+	@$(call FUZZ_QUIET,ini_model,10)
+	@$(call FUZZ_QUIET,settings_file,10)
 	@$(call FUZZ_QUIET,session,10)
 
-# The settings text reader and writer and the session reader under
+# The settings text reader and writer (alone and against a model of the
+# dialect), the settings file on disk and the session reader under
 # libFuzzer, a minute each.
 fuzz:
 	@tools/deps.sh native
 	@$(FUZZERS)
 	@$(call FUZZ_RUN,ini,60)
+	@$(call FUZZ_RUN,ini_model,60)
+	@$(call FUZZ_RUN,settings_file,60)
 	@$(call FUZZ_RUN,session,60)
 
 # The monkey for a million frames (FRAMES=N, SEED=N for others): random

@@ -174,6 +174,12 @@ std::string_view line_end_of(std::string_view text) {
   return nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// The line end given to a text's last line, which has none: after a carriage
+// return a \n would make a \r\n of it and change the line, a \r\n does not.
+std::string_view end_for_last_line(std::string_view text, std::string_view eol) {
+  return text.ends_with('\r') ? "\r\n" : eol;
+}
+
 }  // namespace
 
 // Editors and this app write tabs and line ends, never other control bytes:
@@ -210,14 +216,14 @@ std::string ini_write_value(std::string_view text, std::string_view section, std
   }
   std::string added;
   if (place.section_found) {
-    if (place.insert_needs_line_end) added += eol;
+    if (place.insert_needs_line_end) added += end_for_last_line(text, eol);
     added.append(key).append("=").append(value).append(eol);
     out.insert(place.insert_at, added);
     return out;
   }
   const std::string_view body =
       text.starts_with(byte_order_mark) ? text.substr(byte_order_mark.size()) : text;
-  if (!body.empty() && body.back() != '\n') added += eol;
+  if (!body.empty() && body.back() != '\n') added += end_for_last_line(text, eol);
   added.append("[").append(section).append("]").append(eol);
   added.append(key).append("=").append(value).append(eol);
   out += added;

@@ -150,6 +150,8 @@ TEST(IniWrite, ChangesOnlyTheValueOrAddsOneLineOrOneSection) {
       {"[version]\r\nother=1\r\n\r\n[x]\r\n", "[version]\r\nother=1\r\nnumber=120\r\n\r\n[x]\r\n"},
       {"[version]", "[version]\nnumber=120\n"},
       {"[version]\nother=1", "[version]\nother=1\nnumber=120\n"},
+      // A \n after a last carriage return would make it a line end.
+      {"[version]\nother=1\r", "[version]\nother=1\r\r\nnumber=120\n"},
       {"[version]\nother=1\n[version]\nnumber=2\n",
        "[version]\nother=1\nnumber=120\n[version]\nnumber=2\n"},
       // No such section: one at the end.
@@ -158,6 +160,7 @@ TEST(IniWrite, ChangesOnlyTheValueOrAddsOneLineOrOneSection) {
       {"number=1\n", "number=1\n[version]\nnumber=120\n"},
       {"[display]\nw=1", "[display]\nw=1\n[version]\nnumber=120\n"},
       {"[display]\r\nw=1", "[display]\r\nw=1\r\n[version]\r\nnumber=120\r\n"},
+      {"[version]\r", "[version]\r\r\n[version]\nnumber=120\n"},  // not a header
       {"junk [\n[version] ; x\n", "junk [\n[version] ; x\n[version]\nnumber=120\n"},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,13 @@
 // The desktop's settings file on real files in a fresh folder: what loads as
-// missing or unusable, that saves replace the file whole or not at all, and
-// that bytes set aside are kept.
+// missing or unusable, that saves replace the file whole or not at all, go
+// through links and keep the file's permissions, that bytes set aside are
+// kept a few copies deep, and that what killed saves left is tidied away.
 #include "platform/sdl/settings_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,6 +54,20 @@ class SettingsFile : public testing::Test {
   fs::path folder_;
   std::string path_;
 };
+
+// The id of a process that has ended: no copy of the app runs under it.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 TEST_F(SettingsFile, NoFileOrNoPathLoadsAsMissing) {
   EXPECT_EQ(sdl::FileSettings(path_).load().status, Status::missing);
@@ -100,6 +116,16 @@ TEST_F(SettingsFile, SaveThatCannotFinishLeavesEverythingAsItWas) {
   EXPECT_FALSE(sdl::FileSettings(path_).save("a=1\n"));
   EXPECT_EQ(names(), std::set<std::string>{"settings.ini"});
   EXPECT_EQ(get(fs::path(path_) / "inside"), "kept");
+
+  // Links that lead nowhere a file can be written stay as they are.
+  for (const char* to : {"settings.ini", "absent/settings.ini"}) {
+    fs::remove_all(path_);
+    fs::create_symlink(to, path_);
+    EXPECT_FALSE(sdl::FileSettings(path_).save("a=1\n")) << to;
+    ASSERT_TRUE(fs::is_symlink(path_)) << to;
+    EXPECT_EQ(fs::read_symlink(path_), to);
+    EXPECT_EQ(names(), std::set<std::string>{"settings.ini"});
+  }
 }
 
 TEST_F(SettingsFile, WhatIsNotASmallRegularFileIsUnusable) {
@@ -131,17 +157,151 @@ TEST_F(SettingsFile, WhatIsNotASmallRegularFileIsUnusable) {
   }
 }
 
-TEST_F(SettingsFile, SetAsideKeepsTheBytesBesideTheFile) {
+TEST_F(SettingsFile, SetAsideKeepsTheNewestCopiesEachUnderANameOfItsOwn) {
   sdl::FileSettings file(path_);
   EXPECT_FALSE(file.set_aside());  // nothing to move
 
-  put(path_, "older\0junk"s);
+  // Set aside by an earlier release: the oldest copy. The others only look
+  // like copies and are never touched.
+  put(path_ + ".unreadable", "from an earlier release");
+  const std::set<std::string> lookalikes = {
+      "settings.ini.unreadable-", "settings.ini.unreadable-07", "settings.ini.unreadable-2b",
+      "settings.ini.unreadablex"};
+  for (const std::string& name : lookalikes) put(folder_ / name, "not a copy");
+
+  put(path_, "first\0junk"s);
   ASSERT_TRUE(file.set_aside());
-  put(path_, "\x89PNG\0junk"s);
-  ASSERT_TRUE(file.set_aside());  // the newest set-aside bytes replace older ones
   EXPECT_EQ(file.load().status, Status::missing);
-  EXPECT_EQ(get(path_ + ".unreadable"), "\x89PNG\0junk"s);
-  EXPECT_EQ(names(), std::set<std::string>{"settings.ini.unreadable"});
+  EXPECT_EQ(get(path_ + ".unreadable"), "from an earlier release");
+  EXPECT_EQ(get(path_ + ".unreadable-1"), "first\0junk"s);
+
+  // Numbered on from what is in the folder, by this run or a later one; the
+  // three newest are kept.
+  for (const std::string& bytes : {"second"s, "third"s, "fourth"s}) {
+    put(path_, bytes);
+    ASSERT_TRUE(sdl::FileSettings(path_).set_aside());
+  }
+  std::set<std::string> expected = lookalikes;
+  expected.insert(
+      {"settings.ini.unreadable-2", "settings.ini.unreadable-3", "settings.ini.unreadable-4"});
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(get(path_ + ".unreadable-2"), "second");
+  EXPECT_EQ(get(path_ + ".unreadable-4"), "fourth");
+  for (const std::string& name : lookalikes) EXPECT_EQ(get(folder_ / name), "not a copy") << name;
+
+  // An old copy that is a folder with something in it is not emptied.
+  fs::create_directory(path_);
+  put(fs::path(path_) / "inside", "kept");
+  ASSERT_TRUE(file.set_aside());
+  for (const std::string& bytes : {"sixth"s, "seventh"s, "eighth"s}) {
+    put(path_, bytes);
+    ASSERT_TRUE(file.set_aside());
+  }
+  EXPECT_EQ(get(fs::path(path_ + ".unreadable-5") / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(path_ + ".unreadable-4"));
+  EXPECT_EQ(get(path_ + ".unreadable-8"), "eighth");
+}
+
+TEST_F(SettingsFile, SetAsideMovesALinkItselfAndNotWhereItLeads) {
+  fs::create_directory(folder_ / "real");
+  put(folder_ / "real" / "target.ini", "\x89PNG\0"s);
+  fs::create_symlink("real/target.ini", path_);
+  ASSERT_TRUE(sdl::FileSettings(path_).set_aside());
+  ASSERT_TRUE(fs::is_symlink(path_ + ".unreadable-1"));
+  EXPECT_EQ(fs::read_symlink(path_ + ".unreadable-1"), "real/target.ini");
+  EXPECT_EQ(get(folder_ / "real" / "target.ini"), "\x89PNG\0"s);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path_)));
+}
+
+TEST_F(SettingsFile, TemporaryFilesLeftByEarlierRunsAreRemovedAndNothingElse) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string other_ended = std::to_string(ended_process());
+  const std::string ours = std::to_string(::getpid());
+  fs::create_directory(folder_ / "real");
+  fs::create_symlink("real/target.ini", path_);
+  const std::set<fs::path> left = {folder_ / ("settings.ini.tmp-" + ended),
+                                   folder_ / ("settings.ini.tmp-" + ours),
+                                   // Beside where the link leads, which is where saves write.
+                                   folder_ / "real" / ("target.ini.tmp-" + ended)};
+  const std::set<fs::path> kept = {
+      // Another copy of the app saving right now.
+      folder_ / ("settings.ini.tmp-" + std::to_string(::getppid())),
+      // Not named as a save names its file.
+      folder_ / "settings.ini.tmp-", folder_ / ("settings.ini.tmp-0" + ended),
+      folder_ / ("settings.ini.tmp-" + ended + "x"), folder_ / ("settings.ini.tmp-+" + ended),
+      folder_ / ("other.ini.tmp-" + ended), folder_ / "real" / ("other.ini.tmp-" + ended),
+      folder_ / "settings.ini.tmp-99999999999999999999"};
+  for (const fs::path& p : left) put(p, "[version]\nnum");
+  for (const fs::path& p : kept) put(p, "kept");
+  // Only files are removed, never a folder of that name.
+  const fs::path folder = folder_ / ("settings.ini.tmp-" + other_ended);
+  fs::create_directory(folder);
+
+  sdl::FileSettings file(path_);
+  EXPECT_EQ(file.load().status, Status::missing);
+  for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_EQ(get(p), "kept") << p;
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(SettingsFile, SaveWritesThroughLinksAndKeepsTheFilesPermissions) {
+  const fs::perms fresh = fs::perms(0666 & ~current_umask());
+  const fs::path real = folder_ / "real";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    fs::path written;  // where the bytes end up
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"no file", [] {}, path_, fresh},
+      {"a private file",
+       [&] {
+         put(path_, "old");
+         fs::permissions(path_, fs::perms(0600));
+       },
+       path_, fs::perms(0600)},
+      {"a link to a file",
+       [&] {
+         put(real / "target.ini", "old");
+         fs::permissions(real / "target.ini", fs::perms(0640));
+         fs::create_symlink("real/target.ini", path_);
+       },
+       real / "target.ini", fs::perms(0640)},
+      // Each relative link from its own folder.
+      {"a link to a link",
+       [&] {
+         put(real / "target.ini", "old");
+         fs::permissions(real / "target.ini", fs::perms(0604));
+         fs::create_symlink("target.ini", real / "second");
+         fs::create_symlink(real / "second", path_);
+       },
+       real / "target.ini", fs::perms(0604)},
+      {"a link to no file yet", [&] { fs::create_symlink("real/new.ini", path_); },
+       real / "new.ini", fresh},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path_);
+    fs::remove_all(real);
+    fs::create_directory(real);
+    c.make();
+    const std::set<std::string> before = names();
+    const bool link = fs::is_symlink(path_);
+    const fs::path leads_to = link ? fs::read_symlink(path_) : fs::path();
+
+    ASSERT_TRUE(sdl::FileSettings(path_).save("[version]\nnumber=120\n")) << c.name;
+    EXPECT_EQ(get(c.written), "[version]\nnumber=120\n") << c.name;
+    EXPECT_EQ(fs::status(c.written).permissions() & fs::perms::all, c.mode) << c.name;
+    ASSERT_EQ(fs::is_symlink(path_), link) << c.name;
+    if (link) {
+      EXPECT_EQ(fs::read_symlink(path_), leads_to) << c.name;
+    }
+    std::set<std::string> after = before;
+    after.insert("settings.ini");
+    EXPECT_EQ(names(), after) << c.name;  // no temporary file left
+    for (const fs::directory_entry& e : fs::directory_iterator(real))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(SettingsFile, SettingsOnABinaryFileSetItAsideAndWriteAFreshText) {
@@ -151,7 +311,7 @@ TEST_F(SettingsFile, SettingsOnABinaryFileSetItAsideAndWriteAFreshText) {
   EXPECT_EQ(settings.read_number("version", "number", -1), -1);
   settings.write_number("version", "number", 120);
   EXPECT_EQ(get(path_), "[version]\nnumber=120\n");
-  EXPECT_EQ(get(path_ + ".unreadable"), "\x89PNG\r\n\x1a\n\0\0"s);
+  EXPECT_EQ(get(path_ + ".unreadable-1"), "\x89PNG\r\n\x1a\n\0\0"s);
   EXPECT_EQ(settings.read_number("version", "number", -1), 120);
 }
 

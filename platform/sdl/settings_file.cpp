@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/sdl/settings_folder.h"
 
 namespace sdl {
 namespace {
@@ -37,12 +40,6 @@ class Fd {
   int fd_;
 };
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Makes a rename in the folder survive a power cut. Best effort: not every
 // file system can sync a folder, and the rename itself has already happened.
 void sync_folder(const std::string& path) {
@@ -62,8 +59,20 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
+// Saves killed between writing their temporary file and renaming it leave
+// it behind; each run clears those of earlier ones, beside the file and
+// beside where its link leads.
+void FileSettings::tidy_once() {
+  if (tidied_) return;
+  tidied_ = true;
+  remove_left_temp_files(path_);
+  const std::optional<std::string> end = link_end(path_);
+  if (end && *end != path_) remove_left_temp_files(*end);
+}
+
 rt::SettingsBytes FileSettings::load() {
   if (path_.empty()) return {Status::missing, {}};
+  tidy_once();
   // Non-blocking, so that a pipe left where the file should be cannot hang
   // the launch; it is then found not to be a regular file.
   Fd file(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -94,24 +103,30 @@ rt::SettingsBytes FileSettings::load() {
 
 bool FileSettings::save(std::string_view bytes) {
   if (path_.empty()) return false;
-  // Unique per running app, so two copies of the app never share one.
-  const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+  tidy_once();
+  const std::optional<std::string> end = link_end(path_);
+  if (!end) return false;
+  const std::string temp = temp_file_of(*end);
   ::unlink(temp.c_str());  // left by an earlier run that had this process id
+  struct stat old {};
+  const bool replacing = ::lstat(end->c_str(), &old) == 0 && S_ISREG(old.st_mode);
   Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (file.get() < 0) return false;
-  const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0;
-  if (!file.close() || !written || std::rename(temp.c_str(), path_.c_str()) != 0) {
+  // A file the user made private stays private.
+  const bool written = (!replacing || ::fchmod(file.get(), old.st_mode & 0777) == 0) &&
+                       write_all(file.get(), bytes) && ::fsync(file.get()) == 0;
+  if (!file.close() || !written || std::rename(temp.c_str(), end->c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
-  sync_folder(path_);
+  sync_folder(*end);
   return true;
 }
 
 bool FileSettings::set_aside() {
   if (path_.empty()) return false;
-  const std::string aside = path_ + ".unreadable";
-  if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
+  tidy_once();
+  if (!move_aside(path_)) return false;
   sync_folder(path_);
   return true;
 }

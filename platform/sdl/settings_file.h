@@ -1,6 +1,9 @@
 // The settings file on the desktop: settings.ini in the per-user folder,
 // read whole and replaced atomically (a temporary file beside it, flushed,
 // then renamed), so a crash or a full disk never leaves a half-written file.
+// A link in its place is written through, so it keeps leading where the
+// user pointed it; the file keeps its permissions; unreadable files are set
+// aside a few copies deep (settings_folder.h).
 #pragma once
 #include <string>
 
@@ -20,7 +23,12 @@ class FileSettings : public rt::SettingsStore {
   const std::string& path() const { return path_; }
 
  private:
+  // Before the first use of the file, not on making this: a replay makes one
+  // and never touches the user's folder.
+  void tidy_once();
+
   std::string path_;
+  bool tidied_ = false;
 };
 
 }  // namespace sdl
