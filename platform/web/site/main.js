@@ -1,6 +1,6 @@
 // Runs the app in the page: loads the core and the wheel art, then on every
 // animation frame runs the logical frames that are due (60 a second whatever
-// the display's rate), drawing each, and shows the last on the canvas.
+// the display's rate), and draws and shows the last of them.
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -183,7 +183,10 @@ async function start() {
           back.leave(() => show('Flavour Tree has closed. Tap to open it again.', () => location.reload()));
           return;
         }
-        renderer.drawFrame();
+        // Only the last due frame is drawn: drawing the others too would
+        // only slow a device that draws late further behind real time.
+        if (i === due - 1) renderer.drawFrame();
+        else renderer.frameSurfaces();
       }
       if ((due > 0 || presentDue) && !renderer.lost) {
         renderer.present();
