@@ -58,8 +58,13 @@ export async function serve(folder = dist) {
 // The machine has no network: chromium must not try to reach one.
 export const browserArgs = ['--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run'];
-export async function launchBrowser() {
-  return chromium.launch({ executablePath: findChromium(), headless: true, args: browserArgs });
+// The display's scale factor is the browser's own, as on a phone: emulating
+// it alone leaves the canvas's device-pixel box at CSS size.
+export const scaleArgs = (scale) => [`--force-device-scale-factor=${scale}`];
+export async function launchBrowser(scale = phone.deviceScaleFactor) {
+  return chromium.launch({
+    executablePath: findChromium(), headless: true, args: [...browserArgs, ...scaleArgs(scale)],
+  });
 }
 
 export const phone = {

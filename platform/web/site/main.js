@@ -1,6 +1,6 @@
 // Runs the app in the page: loads the core and the wheel art, then on every
 // animation frame runs the logical frames that are due (60 a second whatever
-// the display's rate), drawing each, and shows the last on the canvas.
+// the display's rate), and draws and shows the last of them.
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -102,6 +102,27 @@ try {
   resizes.observe(canvas);
 }
 
+// The display the app launches on, in device pixels: the canvas's box, which
+// is the visible page less the safe areas. The app's shape is fixed from then
+// on; later sizes letterbox, as a resized desktop window does. A page wider
+// than 4:5 (landscape) gets a 4:5 portrait app as tall as the page, which
+// keeps text readable; a narrower one than 1:3, an app of 1:3. The size is
+// kept within what a session records (320 to 16384 px a side).
+const widest = 4 / 5, narrowest = 1 / 3;
+function launchShape() {
+  const r = canvas.getBoundingClientRect();
+  let w = r.width * devicePixelRatio, h = r.height * devicePixelRatio;
+  if (!(w > 0 && h > 0)) {
+    // Not laid out: the screen, held upright.
+    w = Math.min(screen.width, screen.height) * devicePixelRatio;
+    h = Math.max(screen.width, screen.height) * devicePixelRatio;
+  }
+  if (w > h * widest) w = h * widest;
+  else if (w < h * narrowest) h = w / narrowest;
+  const up = Math.max(1, 320 / w), down = Math.min(1, 16384 / (h * up));
+  return { w: Math.round(w * up * down), h: Math.round(h * up * down) };
+}
+
 function toLogical(clientX, clientY) {
   const r = canvas.getBoundingClientRect(), b = renderer.box();
   const px = ((clientX - r.left) * canvas.width) / r.width;
@@ -145,10 +166,9 @@ async function start() {
   core.provideSettings(kept.text, kept.status);
   core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
   await sessionSwitches();
-  // The screen in device pixels, held upright.
-  const sw = screen.width * devicePixelRatio, sh = screen.height * devicePixelRatio;
+  const display = launchShape();
   const seed = Date.now() * 1000; // the clock in microseconds
-  const failed = core.x.ft_start(Math.min(sw, sh), Math.max(sw, sh), seed);
+  const failed = core.x.ft_start(display.w, display.h, seed);
   if (failed) throw new Error(`its art number ${failed - 1} could not be made`);
   keepSettings();
   renderer = new Renderer(canvas, core);
@@ -183,7 +203,10 @@ async function start() {
           back.leave(() => show('Flavour Tree has closed. Tap to open it again.', () => location.reload()));
           return;
         }
-        renderer.drawFrame();
+        // Only the last due frame is drawn: drawing the others too would
+        // only slow a device that draws late further behind real time.
+        if (i === due - 1) renderer.drawFrame();
+        else renderer.frameSurfaces();
       }
       if ((due > 0 || presentDue) && !renderer.lost) {
         renderer.present();

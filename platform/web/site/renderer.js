@@ -338,6 +338,13 @@ export class Renderer {
     }
   }
 
+  // Runs only the surface work of a frame that is not drawn: its copies take
+  // the frame drawn last, which is what the screen shows.
+  frameSurfaces() {
+    if (this.lost) return;
+    this.surfaceOps(this.core.views().list());
+  }
+
   // Runs one frame's surface work and draws its commands into the logical target.
   drawFrame() {
     if (this.lost) return;
