@@ -23,6 +23,10 @@ FUZZERS = $(call BUILD,fuzz,--target ini_fuzz ini_model_fuzz settings_file_fuzz 
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
+# The display tests hold the app to real time under CPU throttling: they run
+# on their own, after the other browser tests, which would starve them.
+WEB_ALONE := tests/web/display.test.mjs
+
 .PHONY: run build test fuzz soak bench screenshot screenshots web serve install uninstall format clean
 
 # `make run WEB=1` serves the web app instead (see serve below).
@@ -54,7 +58,8 @@ test:
 	@ctest --preset release -j $(JOBS)
 	@$(MAKE) -s web
 	@cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
-	@FT_WEB_TESTS_REQUIRED=1 node --test tests/web/
+	@FT_WEB_TESTS_REQUIRED=1 node --test $(filter-out $(WEB_ALONE),$(wildcard tests/web/*.test.mjs))
+	@FT_WEB_TESTS_REQUIRED=1 node --test $(WEB_ALONE)
 	@tools/check-format.sh
 	@$(FUZZERS)
 	@$(call FUZZ_QUIET,ini,10)
