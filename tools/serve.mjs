@@ -3,6 +3,8 @@
 // browser tests: `node tools/serve.mjs FOLDER [PORT]` (or PORT in the
 // environment; 8720 by default, 0 for any free port). HOST=0.0.0.0 in the
 // environment serves the local network too, for a phone on the same wifi.
+// LOG=1 in the environment prints a line a request: the status, the path and
+// the bytes of body sent (what a phone fetches, and whether twice).
 // Only files inside the folder are served: no listings, no `..` or symlink
 // escapes. As a real static host does, it compresses text and the module
 // with brotli or gzip when the browser accepts it, and answers a browser
@@ -119,7 +121,19 @@ function send(res, code, text, headers = {}) {
   res.end(text + '\n');
 }
 
+const log = process.env.LOG === '1';
+
 const server = createServer(async (req, res) => {
+  if (log) {
+    let sent = 0;
+    const write = res.write.bind(res), end = res.end.bind(res);
+    const count = (chunk) => {
+      if (chunk && typeof chunk !== 'function') sent += Buffer.byteLength(chunk);
+    };
+    res.write = (chunk, ...rest) => (count(chunk), write(chunk, ...rest));
+    res.end = (chunk, ...rest) => (count(chunk), end(chunk, ...rest));
+    res.on('finish', () => console.log(`${res.statusCode} ${req.method} ${req.url} ${sent}`));
+  }
   if (req.method !== 'GET' && req.method !== 'HEAD')
     return send(res, 405, 'method not allowed', { Allow: 'GET, HEAD' });
   const url = new URL(req.url, 'http://localhost');
@@ -164,7 +178,9 @@ const server = createServer(async (req, res) => {
   res.writeHead(200, headers);
   if (req.method === 'HEAD') return res.end();
   if (body) return res.end(body);
-  createReadStream(found.real)
+  // No more than the length sent, even if the file grows meanwhile.
+  if (found.info.size === 0) return res.end();
+  createReadStream(found.real, { start: 0, end: found.info.size - 1 })
     .on('error', () => res.destroy())
     .pipe(res);
 });

@@ -5,12 +5,13 @@
 // downloads each file once, the service worker keeping the same copies.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import {
   browserArgs, browserSuite, dismissDisclaimer, dist, drawList, findChromium, frames, near, notesSeen,
-  open, phone, pixel, tap,
+  open, phone, pixel, root, tap,
 } from './browser.mjs';
 
 const spr = { textbox: 3, wheel: 4, toWheel: 5 };
@@ -157,56 +158,81 @@ test('the manifest has maskable icons that load and fill their square', { skip }
   await ctx.close();
 });
 
-// Bytes over the wire: the page's from CDP's encodedDataLength, the service
-// worker's from playwright, which sees its requests.
+// The app served with a line logged for every request: the status, the
+// path and the bytes of body the server sent.
+async function serveLogged() {
+  const server = spawn(process.execPath, [join(root, 'tools/serve.mjs'), dist, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, LOG: '1' },
+  });
+  const sent = [];
+  let buffered = '';
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      buffered += chunk;
+      for (let i; (i = buffered.indexOf('\n')) >= 0; buffered = buffered.slice(i + 1)) {
+        const line = buffered.slice(0, i);
+        const m = /^(\d+) GET (\S+) (\d+)$/.exec(line);
+        if (m) sent.push({ status: Number(m[1]), path: m[2], bytes: Number(m[3]) });
+        const at = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
+        if (at) resolve(at[1]);
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return { url, sent, stop: () => server.kill() };
+}
+
+// Bytes over the wire: the page's from CDP's encodedDataLength (headers
+// included), and every body the server sent, the service worker's too.
 test('the first visit downloads each file once and the worker keeps them all', { skip },
   async () => {
+    const server = await serveLogged();
     const ctx = await suite.browser.newContext(phone);
-    await notesSeen(ctx);
-    const bodies = new Map();
-    let workerBytes = 0;
-    const finished = [];
-    ctx.on('requestfinished', (r) => finished.push((async () => {
-      const sizes = await r.sizes();
-      const path = new URL(r.url()).pathname;
-      if (sizes.responseBodySize > 0) bodies.set(path, (bodies.get(path) ?? 0) + 1);
-      if (r.serviceWorker()) workerBytes += sizes.responseBodySize + sizes.responseHeadersSize;
-    })()));
-    const page = await ctx.newPage();
-    const cdp = await ctx.newCDPSession(page);
-    await cdp.send('Network.enable');
-    let pageBytes = 0;
-    cdp.on('Network.loadingFinished', (e) => (pageBytes += e.encodedDataLength));
-    await page.goto(suite.server.url);
-    await page.evaluate(() => window.flavourTree.ready);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    // The worker's last responses may still be on their way to playwright.
-    for (let n = -1; n !== finished.length; await page.waitForTimeout(300)) n = finished.length;
-    await Promise.all(finished);
-    console.log(`first visit: ${pageBytes} bytes by the page, ${workerBytes} more by the worker`);
-    for (const [path, n] of bodies) assert.equal(n, 1, `${path} downloaded ${n} times`);
+    try {
+      await notesSeen(ctx);
+      const page = await ctx.newPage();
+      const cdp = await ctx.newCDPSession(page);
+      await cdp.send('Network.enable');
+      let pageBytes = 0;
+      cdp.on('Network.loadingFinished', (e) => (pageBytes += e.encodedDataLength));
+      await page.goto(server.url);
+      await page.evaluate(() => window.flavourTree.ready);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // The server's last lines may still be on their way.
+      for (let n = -1; n !== server.sent.length; await page.waitForTimeout(300)) n = server.sent.length;
+      const bodies = server.sent.filter((r) => r.status === 200);
+      const served = bodies.reduce((n, r) => n + r.bytes, 0);
+      console.log(`first visit: ${pageBytes} bytes to the page, ${served} bytes of body served ` +
+        `in all (${server.sent.length} requests)`);
+      const paths = bodies.map((r) => r.path);
+      assert.ok(paths.includes('/flavour_tree.wasm'), 'the server logged the visit');
+      for (const p of new Set(paths))
+        assert.equal(paths.filter((q) => q === p).length, 1, `${p} downloaded more than once`);
 
-    const kept = await page.evaluate(async () => {
-      const [name] = (await caches.keys()).filter((n) => n.startsWith('flavour-tree-'));
-      const c = await caches.open(name);
-      return Promise.all((await c.keys()).map(async (k) => ({
-        path: new URL(k.url).pathname, bytes: (await (await c.match(k)).arrayBuffer()).byteLength,
-      })));
-    });
-    const files = /const files = \[([^\]]*)\]/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
-      .match(/'[^']*'/g).map((f) => new URL(f.slice(1, -1), suite.server.url).pathname);
-    assert.deepEqual(kept.map((k) => k.path).sort(), files.sort(), 'every file kept');
-    for (const k of kept) assert.ok(k.bytes > 0, `${k.path} kept whole`);
+      const files = /const files = \[([^\]]*)\]/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
+        .match(/'[^']*'/g).map((f) => new URL(f.slice(1, -1), server.url).pathname);
+      const kept = await page.evaluate(async () => {
+        const [name] = (await caches.keys()).filter((n) => n.startsWith('flavour-tree-'));
+        const c = await caches.open(name);
+        return Promise.all((await c.keys()).map(async (k) => ({
+          path: new URL(k.url).pathname, bytes: (await (await c.match(k)).arrayBuffer()).byteLength,
+        })));
+      });
+      assert.deepEqual(kept.map((k) => k.path).sort(), files.sort(), 'every file kept');
+      for (const k of kept) assert.ok(k.bytes > 0, `${k.path} kept whole`);
 
-    // Offline, under the worker: the app and its wheel, from the kept copies.
-    await page.reload();
-    await page.evaluate(() => window.flavourTree.ready);
-    await ctx.setOffline(true);
-    await page.reload();
-    await page.evaluate(() => window.flavourTree.ready);
-    await dismissDisclaimer(page);
-    await tap(page, 12, (await drawList(page)).view.h / 2);
-    await frames(page, 50);
-    assert.equal(sprites(await drawList(page), spr.wheel).length, 2, 'the wheel, offline');
-    await ctx.close();
+      // Offline, under the worker: the app and its wheel, from the kept copies.
+      await page.reload();
+      await page.evaluate(() => window.flavourTree.ready);
+      await ctx.setOffline(true);
+      await page.reload();
+      await page.evaluate(() => window.flavourTree.ready);
+      await dismissDisclaimer(page);
+      await tap(page, 12, (await drawList(page)).view.h / 2);
+      await frames(page, 50);
+      assert.equal(sprites(await drawList(page), spr.wheel).length, 2, 'the wheel, offline');
+    } finally {
+      await ctx.close();
+      server.stop();
+    }
   });
