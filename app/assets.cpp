@@ -76,6 +76,12 @@ bool take_provided(const SpriteDef& def, const ProvidedImage& image, rt::Sprite&
   return true;
 }
 
+bool none_embedded(const SpriteDef& def) {
+  for (const char* frame : def.frames)
+    if (!embedded(frame).empty()) return false;
+  return true;
+}
+
 bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
@@ -110,6 +116,7 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
     for (const ProvidedImage& p : provided)
       if (p.id == def.id) image = &p;
     rt::Sprite& sprite = out.sprites[def.id];
+    if (!image && def.id == optional_sprite && none_embedded(def)) continue;
     if (image ? !take_provided(def, *image, sprite) : !load_sprite(def, sprite)) {
       if (error) *error = def.name;
       return false;

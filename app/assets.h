@@ -21,9 +21,15 @@ struct ProvidedImage {
   std::span<const std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
+// The one sprite the app can run without: with no wheel image, neither
+// embedded nor provided (the browser could not load it), the wheel's sprite
+// is left empty and the lists' tab says the wheel is unavailable.
+inline constexpr SpriteId optional_sprite = common::spr_flavour_wheel_classic;
+
 // Decodes the embedded art, takes the provided images and sets the fonts, in
-// id order. Returns false, with a reason in error, when an embedded file is
-// missing or unreadable or a provided image does not fit its sprite.
+// id order. Returns false, with a reason in error, when an embedded file
+// (other than the wheel's, above) is missing or unreadable or a provided
+// image does not fit its sprite.
 bool load_assets(rt::Assets& out, const char** error = nullptr,
                  std::span<const ProvidedImage> provided = {});
 

@@ -9,6 +9,14 @@
 
 namespace common {
 
+// An upright box in scene px, right and bottom edges outside it; empty until set.
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool contains(double x, double y) const {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
+};
+
 struct Globals {
   // The breadcrumb: the top entry, then one list-button label per level.
   // Null before init_history and after destroy_history.
@@ -16,6 +24,10 @@ struct Globals {
   double height_room = 0;  // px the current tree screen scrolls over
   double W = 720;          // logical screen width
   double H = 0;            // logical screen height, not rounded
+  // Taps here belong to the lists' tab, which takes them even though it
+  // cannot switch (the wheel is unavailable): the list buttons under it
+  // leave them alone. Empty otherwise.
+  Box tab_taps;
 };
 
 Globals& globals(rt::World& world);

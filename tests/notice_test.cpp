@@ -19,6 +19,7 @@
 #include "runtime/session.h"
 #include "tree/button.h"
 #include "wheel/controller_flavour_wheel_classic.h"
+#include "wheel/wheel_unavailable.h"
 
 namespace {
 
@@ -359,7 +360,8 @@ TEST(Notices, TheTextsFitTheCard) {
   const rt::Font& body = a.fonts[common::font_textbox_body];
   const double card_h = a.sprites[common::spr_textbox].height;
   const double wrap = a.sprites[common::spr_textbox].width * 0.75;
-  for (std::string_view text : {notices::disclaimer_body, notices::whats_new_body}) {
+  for (std::string_view text :
+       {notices::disclaimer_body, notices::whats_new_body, wheel::wheel_unavailable_body}) {
     SCOPED_TRACE(text.substr(0, 20));
     // The body starts eight body sizes below the card's top edge.
     EXPECT_LE(8 * body.size + rt::text_height(body, text, wrap), card_h - body.size) << text;

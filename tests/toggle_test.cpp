@@ -8,6 +8,7 @@
 
 #include "app/assets.h"
 #include "browse.h"
+#include "common/slide.h"
 #include "fixture.h"
 #include "runtime/math.h"
 #include "tree/controller_camera.h"
@@ -17,6 +18,7 @@
 #include "wheel/button_toggle_to_classic.h"
 #include "wheel/button_toggle_to_new.h"
 #include "wheel/controller_flavour_wheel_classic.h"
+#include "wheel/wheel_unavailable.h"
 
 namespace {
 
@@ -234,6 +236,50 @@ TEST(ModeSwitch, OnAScrolledListTheTabIsTappedWhereItIsDrawn) {
   EXPECT_EQ(tab->v_button_state, 2);
   p.step(slide);
   EXPECT_TRUE(in_wheel_scene(p));
+}
+
+// The browser could not load the wheel's image: the app runs on the lists
+// alone, the tab dimmed, and a tap on it opens a card saying so instead of
+// switching; the card closes as the notices do and the lists carry on.
+TEST(ModeSwitch, WithoutTheWheelImageTheTabSaysSoAndTheListsCarryOn) {
+  rt::Assets assets = headless::shared_assets();
+  assets.sprites[common::spr_flavour_wheel_classic] = {};
+  fixture::App p(1080, 1920, 1, assets);
+  p.step(slide);
+  std::vector<rt::DrawCmd> d = tab_draws(p, common::spr_button_toggle_to_classic);
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[1].x, 24);
+  EXPECT_LT(d[1].colour.r, 128);  // dimmed
+  EXPECT_EQ(d[1].colour.r, d[1].colour.b);
+
+  const button_toggle_to_classic* tab = p.world().first<button_toggle_to_classic>();
+  ASSERT_TRUE(tab);
+  p.tap(24, mid);
+  p.step(1 + slide);  // it opens in the frame after the tap and slides in
+  const wheel::wheel_unavailable* card = p.world().first<wheel::wheel_unavailable>();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->v_textbox_state, common::slide_resting);
+  EXPECT_EQ(tab->v_button_state, common::slide_resting);  // set aside, not leaving
+  for (int f = 0; f < 3 * slide; ++f, p.step()) ASSERT_FALSE(in_wheel_scene(p));
+  EXPECT_EQ(p.world().count<controller_flavour_wheel_classic>(), 0);
+
+  p.key(rt::key_escape);
+  p.step(slide + 1);
+  EXPECT_FALSE(p.world().first<wheel::wheel_unavailable>());
+  p.step(2 * slide);
+  EXPECT_EQ(history(p), (Strings{"START"}));  // the list button under the tab kept out of it
+  browse::tap_slot(p, 1);                     // FRUITY
+  p.step(2 * slide);
+  EXPECT_EQ(history(p), (Strings{"START", "FRUITY"}));
+
+  // A second tap opens it again; a tap on the card puts it away.
+  p.tap(24, mid);
+  p.step(1 + slide);
+  ASSERT_TRUE(p.world().first<wheel::wheel_unavailable>());
+  p.tap(360, mid);
+  p.step(slide + 1);
+  EXPECT_FALSE(p.world().first<wheel::wheel_unavailable>());
+  EXPECT_FALSE(in_wheel_scene(p));
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include "runtime/world.h"
 #include "tree/controller_camera.h"
 #include "tree/screen_exit.h"
+#include "wheel/wheel_unavailable.h"
 
 namespace wheel {
 
 namespace {
 constexpr double shadow_offset = 8;
-}
+constexpr rt::Colour dimmed{110, 110, 110};  // the tint of a tab that cannot switch
+}  // namespace
 
 void toggle_button::setup(int sprite, int edge, bool respects_drag, std::string_view next_scene) {
   sprite_index = sprite;
@@ -28,10 +30,14 @@ void toggle_button::setup(int sprite, int edge, bool respects_drag, std::string_
 void toggle_button::on_update() {
   if (v_button_state == common::slide_resting) {
     if (tapped()) {
-      // Everything leaves to the right, whichever side it came from.
-      tree::send_screen_out(world(), tree::ExitSide::right, false);
-      v_button_state = common::slide_leaving;
-      send_own_scene_out();
+      if (v_unavailable) {
+        say_unavailable();
+      } else {
+        // Everything leaves to the right, whichever side it came from.
+        tree::send_screen_out(world(), tree::ExitSide::right, false);
+        v_button_state = common::slide_leaving;
+        send_own_scene_out();
+      }
     }
   } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
              common::Slide::gone) {
@@ -43,6 +49,7 @@ void toggle_button::on_update() {
   const double rest = v_edge < 0 ? b / 2 : W - b / 2;
   x = rest + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
+  if (v_unavailable && v_button_state == common::slide_resting) claim_taps();
 }
 
 bool toggle_button::tapped() {
@@ -51,6 +58,22 @@ bool toggle_button::tapped() {
   if (!p.tapped()) return false;
   if (!rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y)) return false;
   return !v_respects_drag || tree::camera_dragged(w) == 0;
+}
+
+// The tab at rest, as its tap test sees it (the left-hand tab: unmirrored).
+void toggle_button::claim_taps() {
+  const rt::Sprite& s = world().assets().sprites[sprite_index];
+  const double left = x - s.xorigin, top = y - s.yorigin;
+  common::globals(world()).tab_taps = {left + s.bbox_left, top + s.bbox_top,
+                                       left + s.bbox_right + 1, top + s.bbox_bottom + 1};
+}
+
+// One card at a time: a second tap before it opens adds none.
+void toggle_button::say_unavailable() {
+  rt::World& w = world();
+  if (w.first<wheel_unavailable>()) return;
+  const rt::Rect& v = w.view().view;
+  w.create<wheel_unavailable>(v.x + v.w / 2, v.y + v.h / 2);
 }
 
 void toggle_button::switch_scene() {
@@ -68,8 +91,8 @@ void toggle_button::on_draw(rt::Canvas& canvas) {
   // The right-hand button is the left-hand art mirrored; its shadow still
   // falls to the right and down.
   const double xscale = v_edge < 0 ? 1 : -1;
-  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, xscale, 1, 0, rt::c_white,
-                               shadow_offset);
+  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, xscale, 1, 0,
+                               v_unavailable ? dimmed : rt::c_white, shadow_offset);
 }
 
 }  // namespace wheel

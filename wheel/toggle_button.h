@@ -21,6 +21,9 @@ class toggle_button : public rt::Element {
   int v_edge = -1;               // -1 rests against the left edge, +1 the right
   bool v_respects_drag = false;  // a release that ends a drag is no tap
   std::string_view v_next_scene;
+  // The other scene cannot be shown (its art was not loaded): the tab is
+  // drawn dimmed and a tap opens a card that says so.
+  bool v_unavailable = false;
 
  protected:
   // The shared creation, run by each switch's own with what makes it itself.
@@ -30,6 +33,8 @@ class toggle_button : public rt::Element {
 
  private:
   bool tapped();
+  void say_unavailable();
+  void claim_taps();
   void switch_scene();
 };
 

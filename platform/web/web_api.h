@@ -12,7 +12,10 @@
 //      2 unusable); ft_free it.
 //   2. For every sprite the host draws itself (the wheel image, rasterised
 //      from SVG by the browser): ft_alloc w*h*4 bytes, write straight-alpha
-//      RGBA, ft_sprite_provide(id, w, h, ptr); the core copies it.
+//      RGBA, ft_sprite_provide(id, w, h, ptr); the core copies it. The wheel
+//      image may be left out (it could not be loaded): the app then runs
+//      without the wheel, its sprite empty (width 0), and the lists' tab
+//      says the wheel is unavailable.
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.

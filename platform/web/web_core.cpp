@@ -103,17 +103,18 @@ void fill_view(const rt::DrawList& list) {
   v.pad = 0;
 }
 
-// load_assets makes sprites then fonts in id order and stops at the first it
-// cannot make: that one is the first left empty. Fonts number on from the
-// sprites.
 void pointer(rt::InputEvent::Kind kind, double x, double y) {
   if (core.game) core.game->input({kind, 0, x, y});
 }
 
+// load_assets makes sprites then fonts in id order and stops at the first it
+// cannot make: that one is the first left empty (the wheel, which may be
+// left out, aside). Fonts number on from the sprites.
+
 int failed_asset(const rt::Assets& a) {
   constexpr int sprites = app::sprite_count, fonts = app::font_count;
   for (int i = 0; i < sprites; ++i)
-    if (a.sprites[i].frame_count == 0) return i;
+    if (a.sprites[i].frame_count == 0 && i != app::optional_sprite) return i;
   for (int i = 0; i < fonts; ++i)
     if (a.fonts[i].atlas.empty()) return sprites + i;
   return sprites + fonts;

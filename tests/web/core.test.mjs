@@ -222,16 +222,17 @@ test('bad calls from the host get a clear outcome', { skip }, () => {
   core.provideSettings(new Uint8Array(), 1);
   for (const [w, h] of [[0, 1920], [1080, -1], [NaN, 1920], [1080, Infinity]])
     assert.equal(core.x.ft_start(w, h, 1), -1, `display ${w} x ${h}`);
-  // The wheel is missing until an image for it is provided; unusable ones are refused.
-  assert.equal(core.x.ft_start(1080, 1920, 1), spr.wheel + 1);
+  // Unusable images are refused; with none for the wheel the app starts
+  // without it, the wheel's sprite empty.
   core.provideWheel(99);
   core.provideWheel(-1);
   core.x.ft_sprite_provide(spr.wheel, 0, 10, 0);
   core.x.ft_sprite_provide(spr.wheel, 1 << 20, 1 << 20, 8);
-  assert.equal(core.x.ft_start(1080, 1920, 1), spr.wheel + 1);
-  core.provideWheel();
   assert.equal(core.x.ft_start(1080, 1920, NaN), 0);
+  assert.equal(core.sprite(spr.wheel).width, 0);
   assert.equal(core.x.ft_start(1080, 1920, 1), -2);
+  core.provideWheel();  // too late: the app has started
+  assert.equal(core.sprite(spr.wheel).width, 0);
 
   assert.equal(core.x.ft_sprite_info(-1), 0);
   assert.equal(core.x.ft_sprite_info(spr.count), 0);

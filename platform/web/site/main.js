@@ -10,6 +10,31 @@ import { readSettings, setAside, writeSettings } from './settings.js';
 const wheelSprite = 4; // spr_flavour_wheel_classic in app/assets.h
 const canvas = document.getElementById('screen');
 const message = document.getElementById('message');
+const messageText = document.getElementById('message-text');
+const messageButton = document.getElementById('message-button');
+const contextGraceMs = 3000; // how long a lost WebGL context may take to come back
+
+// A failure told in plain words, with the error behind it for the console.
+class Failure extends Error {
+  constructor(plain, cause) {
+    super(plain, { cause });
+    this.plain = plain;
+  }
+}
+const failing = (plain) => (e) => {
+  throw new Failure(plain, e);
+};
+const plain = {
+  download: 'Flavour Tree could not download its files. Check the connection, then try again.',
+  damaged: 'Flavour Tree\'s files arrived damaged, or this browser cannot run them. ' +
+    'Try again; if it happens again, update the browser.',
+  refused: 'Flavour Tree could not prepare its pictures and lettering. Try again.',
+  noWebGL: 'This browser cannot draw Flavour Tree: it needs WebGL 2, which is switched off or ' +
+    'missing here. Try again, or open the app in another browser.',
+  lostContext: 'Flavour Tree lost the use of the graphics hardware and it did not come back. ' +
+    'Reload to carry on.',
+  other: 'Flavour Tree stopped because something went wrong. Try again.',
+};
 
 let core = null, renderer = null;
 let frames = 0;
@@ -60,8 +85,15 @@ async function sessionSwitches() {
   }
 }
 
-function show(text, onTap) {
-  message.textContent = text;
+// A message over the canvas: with a button (its label, and what it does),
+// or taken by a tap anywhere (onTap), or neither.
+function show(text, { onTap = null, button = null, action = null } = {}) {
+  messageText.textContent = text;
+  messageButton.hidden = !button;
+  if (button) {
+    messageButton.textContent = button;
+    messageButton.onclick = action;
+  }
   message.hidden = false;
   if (onTap) message.addEventListener('pointerdown', onTap, { once: true });
 }
@@ -156,30 +188,52 @@ function keepSettings() {
   writeSettings(changed.text);
 }
 
+// A module that did not arrive whole, or that this browser cannot compile,
+// is damaged; anything else kept it from arriving.
+const coreFailure = (e) => {
+  const damaged = e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError;
+  throw new Failure(damaged ? plain.damaged : plain.download, e);
+};
+
 async function start() {
+  // Without the wheel's image the app runs on the lists alone, and the
+  // lists' tab says the wheel is unavailable.
   const [c, wheel] = await Promise.all([
-    loadCore('flavour_tree.wasm'),
-    rasterise('spr_flavour_wheel_classic.svg'),
+    loadCore('flavour_tree.wasm').catch(coreFailure),
+    rasterise('spr_flavour_wheel_classic.svg').catch((e) => {
+      console.warn('the wheel could not be loaded', e);
+      return null;
+    }),
   ]);
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
-  core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
+  if (wheel) core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
   await sessionSwitches();
   const display = launchShape();
   const seed = Date.now() * 1000; // the clock in microseconds
   const failed = core.x.ft_start(display.w, display.h, seed);
-  if (failed) throw new Error(`its art number ${failed - 1} could not be made`);
+  if (failed) failing(plain.refused)(new Error(`its art number ${failed - 1} could not be made`));
   keepSettings();
-  renderer = new Renderer(canvas, core);
+  try {
+    renderer = new Renderer(canvas, core);
+  } catch (e) {
+    failing(canvas.getContext('webgl2') ? plain.other : plain.noWebGL)(e);
+  }
 
-  // While the context is lost the app keeps running its frames, undrawn.
+  // While the context is lost the app keeps running its frames, undrawn; if
+  // it stays lost, the page says so.
+  let gone = 0;
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
     renderer.lose();
     core.x.ft_surfaces_lost();
+    clearTimeout(gone);
+    gone = setTimeout(() => show(plain.lostContext,
+      { button: 'Reload', action: () => location.reload() }), contextGraceMs);
   });
   canvas.addEventListener('webglcontextrestored', () => {
+    clearTimeout(gone);
     renderer.restore();
     // Targets the app made while the context was gone were never made.
     core.x.ft_surfaces_lost();
@@ -200,7 +254,8 @@ async function start() {
         keepSettings();
         openPage();
         if (core.x.ft_ended()) {
-          back.leave(() => show('Flavour Tree has closed. Tap to open it again.', () => location.reload()));
+          back.leave(() => show('Flavour Tree has closed. Tap to open it again.',
+            { onTap: () => location.reload() }));
           return;
         }
         // Only the last due frame is drawn: drawing the others too would
@@ -223,8 +278,9 @@ async function start() {
 }
 
 function fail(e) {
-  console.error(e);
-  show(`Flavour Tree could not run: ${e.message}`);
+  console.error(e, e.cause ?? '');
+  show(e instanceof Failure ? e.plain : plain.other,
+    { button: 'Try again', action: () => location.reload() });
   loaded.reject(e);
 }
 
