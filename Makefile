@@ -19,7 +19,8 @@ FUZZ_QUIET = $(call FUZZ_RUN,$(1),$(2)) >build/fuzz/$(1)_fuzz.log 2>&1 || \
   { cat build/fuzz/$(1)_fuzz.log; exit 1; }; \
   echo "$(1)_fuzz: $$(grep '^Done' build/fuzz/$(1)_fuzz.log)"
 # The fuzzers are built by their own preset (clang and libFuzzer).
-FUZZERS = $(call BUILD,fuzz,--target ini_fuzz ini_model_fuzz settings_file_fuzz session_fuzz)
+FUZZ_NAMES := ini ini_model settings_file session
+FUZZERS = $(call BUILD,fuzz,--target $(FUZZ_NAMES:%=%_fuzz))
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
@@ -62,10 +63,7 @@ test:
 	@FT_WEB_TESTS_REQUIRED=1 node --test $(WEB_ALONE)
 	@tools/check-format.sh
 	@$(FUZZERS)
-	@$(call FUZZ_QUIET,ini,10)
-	@$(call FUZZ_QUIET,ini_model,10)
-	@$(call FUZZ_QUIET,settings_file,10)
-	@$(call FUZZ_QUIET,session,10)
+	@$(foreach f,$(FUZZ_NAMES),{ $(call FUZZ_QUIET,$(f),10); } &&) true
 
 # The settings text reader and writer (alone and against a model of the
 # dialect), the settings file on disk and the session reader under
@@ -73,10 +71,7 @@ test:
 fuzz:
 	@tools/deps.sh native
 	@$(FUZZERS)
-	@$(call FUZZ_RUN,ini,60)
-	@$(call FUZZ_RUN,ini_model,60)
-	@$(call FUZZ_RUN,settings_file,60)
-	@$(call FUZZ_RUN,session,60)
+	@$(foreach f,$(FUZZ_NAMES),$(call FUZZ_RUN,$(f),60) &&) true
 
 # The monkey for a million frames (FRAMES=N, SEED=N for others): random
 # input with the app's invariants checked every frame. A broken one prints

@@ -14,14 +14,7 @@
 
 #include "runtime/ini.h"
 #include "runtime/settings.h"
-
-#define CHECK(cond)                                                          \
-  do {                                                                       \
-    if (!(cond)) {                                                           \
-      std::fprintf(stderr, "%s:%d: %s failed\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                          \
-    }                                                                        \
-  } while (0)
+#include "tests/fuzz/check.h"
 
 namespace {
 

@@ -20,15 +20,8 @@
 
 #include "runtime/ini.h"
 #include "runtime/number_text.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/ini_model.h"
-
-#define CHECK(cond)                                                          \
-  do {                                                                       \
-    if (!(cond)) {                                                           \
-      std::fprintf(stderr, "%s:%d: %s failed\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                          \
-    }                                                                        \
-  } while (0)
 
 namespace {
 

@@ -35,15 +35,8 @@
 
 #include "platform/sdl/settings_file.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/folder_tree.h"
-
-#define CHECK(cond)                                                          \
-  do {                                                                       \
-    if (!(cond)) {                                                           \
-      std::fprintf(stderr, "%s:%d: %s failed\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                          \
-    }                                                                        \
-  } while (0)
 
 namespace {
 
