@@ -51,6 +51,11 @@ LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
 
+const rt::Semantics& Game::semantics() {
+  world_.describe(semantics_);
+  return semantics_;
+}
+
 void Game::surfaces_lost() {
   world_.surfaces().lose_all();
   if (recording_) recording_->events.push_back({world_.frame() + 1, {rt::InputEvent::lost}});

@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "runtime/draw_list.h"
 #include "runtime/input.h"
+#include "runtime/semantics.h"
 #include "runtime/session.h"
 #include "runtime/settings.h"
 #include "runtime/world.h"
@@ -52,6 +53,10 @@ class Game {
   // The logical screen and what the app asks of the display, known from start().
   LogicalSize logical_size() const;
   const rt::DisplayRequest& display_request() const;
+  // What the screen holds after the last frame, for screen readers and the
+  // keyboard (runtime/semantics.h): described on each call, into storage
+  // that is reused; its version moves only when the description changes.
+  const rt::Semantics& semantics();
   // A page of the app's own that the last frame asks the host to open (the
   // privacy policy, from the disclaimer), as an address relative to the
   // app's files ("privacy.html"); empty when none.
@@ -84,6 +89,7 @@ class Game {
   common::Globals globals_;
   rt::World world_;
   rt::InputQueue queue_;
+  rt::Semantics semantics_;
   Launch launch_;
   rt::Session* recording_ = nullptr;
   const rt::Session* replay_ = nullptr;

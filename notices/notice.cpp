@@ -82,6 +82,19 @@ void notice::close() {
   w.reactivate_all();
 }
 
+// Once open, a dialog with its header as its name and its body as its text;
+// a tap at its centre closes it once it rests.
+void notice::on_describe(rt::Semantics& out) const {
+  if (v_textbox_state == common::slide_waiting) return;
+  const rt::Sprite& card = world().assets().sprites[sprite_index];
+  rt::SemanticNode dialog = rt::node_over(card, x, y, rt::Role::dialog, v_textbox_header);
+  dialog.activatable = v_textbox_state == common::slide_resting;
+  const int d = out.add(dialog);
+  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
+  text.parent = d;
+  out.add(text);
+}
+
 void notice::on_draw(rt::Canvas& canvas) {
   rt::World& w = world();
   if (v_surface >= 0 && w.surfaces().exists(v_surface)) {

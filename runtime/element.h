@@ -8,6 +8,7 @@ namespace rt {
 
 class Canvas;
 class World;
+struct Semantics;
 
 using KindId = const void*;
 
@@ -32,6 +33,9 @@ class Element {
   virtual void on_timer(int /*index*/) {}
   virtual void on_key(int /*code*/) {}
   virtual void on_app_end() {}
+  // Says what the element is on the screen, for screen readers and the
+  // keyboard; nothing by default. Not a frame phase: hosts ask between frames.
+  virtual void on_describe(Semantics&) const {}
 
   static constexpr int timer_count = 4;
   // Fires on_timer(index) in phase 2 of the frames-th frame from now; 0 or

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/math.h"
+#include "runtime/semantics.h"
 
 namespace rt {
 
@@ -45,6 +46,17 @@ bool point_in_bbox(const Sprite& s, double x, double y, double px, double py) {
   const double right = x - s.xorigin + s.bbox_right + 1;
   const double bottom = y - s.yorigin + s.bbox_bottom + 1;
   return px >= left && px < right && py >= top && py < bottom;
+}
+
+SemanticNode node_over(const Sprite& s, double x, double y, Role role, std::string_view label) {
+  SemanticNode n;
+  n.role = role;
+  n.label = label;
+  n.x0 = x - s.xorigin + s.bbox_left;
+  n.y0 = y - s.yorigin + s.bbox_top;
+  n.x1 = x - s.xorigin + s.bbox_right + 1;
+  n.y1 = y - s.yorigin + s.bbox_bottom + 1;
+  return n;
 }
 
 bool point_in_mask_precise(const Sprite& s, int frame, double x, double y, double xscale,

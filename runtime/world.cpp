@@ -206,6 +206,13 @@ void World::run_app_end() {
   ended_ = true;
 }
 
+void World::describe(Semantics& out) const {
+  out.begin();
+  for (const auto& e : elements_)
+    if (!e->dead_ && e->active_) e->on_describe(out);
+  out.finish();
+}
+
 std::size_t World::element_count() const {
   std::size_t n = 0;
   for (auto& e : elements_) n += !e->dead_;

@@ -20,6 +20,7 @@
 #include "runtime/element.h"
 #include "runtime/input.h"
 #include "runtime/random.h"
+#include "runtime/semantics.h"
 #include "runtime/settings.h"
 #include "runtime/surfaces.h"
 
@@ -80,6 +81,11 @@ class World {
   // the app's own; empty when none. It holds until the next frame starts.
   void open_page(std::string_view address) { page_.assign(address); }
   std::string_view page_to_open() const { return page_; }
+
+  // What the screen holds now, described by every live, active element in
+  // creation order into out (its storage reused); out's version moves when
+  // the description differs from the one out held.
+  void describe(Semantics& out) const;
 
   // Asks for the app to end when the frame ends (app-end handlers run then).
   void end_app() { end_requested_ = true; }

@@ -35,6 +35,24 @@ long allocations_during(fixture::App& p, int frames) {
   return allocations.load();
 }
 
+// Describing the screen every frame, as a host with a screen reader does,
+// allocates nothing once the description's storage has grown, in a list
+// sliding in and at rest.
+TEST(Allocations, NoneToDescribeTheScreenFrameByFrame) {
+  fixture::App p;
+  p.game().semantics();
+  p.step(2);
+  p.game().semantics();
+  for (int f = 0; f < 60; ++f) {
+    p.step();
+    allocations = 0;
+    counting = true;
+    p.game().semantics();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "frame " << f;
+  }
+}
+
 TEST(Allocations, NonePerFrameAtRest) {
   fixture::App p;
   p.step(30);  // the root list has come to rest

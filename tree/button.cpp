@@ -76,6 +76,15 @@ void button::navigate() {
   if (auto& history = common::globals(w).history) history->emplace_back(v_button_text);
 }
 
+// Its tap area, labelled; it acts once it has come to rest.
+void button::on_describe(rt::Semantics& out) const {
+  rt::SemanticNode n =
+      rt::node_over(world().assets().sprites[mask_index], x, y, rt::Role::button, v_button_text);
+  n.activatable = v_button_state == common::slide_resting && v_button_tree != -1;
+  n.leads = check_istree(v_button_tree) == 1 ? rt::Leads::list : rt::Leads::definition;
+  out.add(n);
+}
+
 void button::on_draw(rt::Canvas& canvas) {
   const int f = check_istree(v_button_tree) == 1 ? 0 : 1;
   const double s = v_button_size;

@@ -54,6 +54,16 @@ void history::on_key(int code) {
   if (trail && trail->size() <= 1) world().end_app();
 }
 
+// The screen's title is the breadcrumb path, entries joined as drawn.
+void history::on_describe(rt::Semantics& out) const {
+  const auto& trail = common::globals(world()).history;
+  if (!trail) return;
+  for (const std::string& entry : *trail) {
+    if (!out.title.empty()) out.title += breadcrumb_separator;
+    out.title += entry;
+  }
+}
+
 void history::on_app_end() { common::destroy_history(world()); }
 
 }  // namespace tree

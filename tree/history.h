@@ -16,6 +16,7 @@ class history : public rt::Element {
   void on_draw(rt::Canvas& canvas) override;
   void on_key(int code) override;
   void on_app_end() override;
+  void on_describe(rt::Semantics& out) const override;
 
   int v_button_state = 0;  // a slide state: entering rises, leaving sinks
   double v_sin_angle = 0;  // 90: fully shown; 0: just below the bottom edge

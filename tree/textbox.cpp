@@ -25,6 +25,15 @@ void textbox::on_update() {
   hidden = false;
 }
 
+// The card: its attribute's name as a heading, the definition as its text.
+void textbox::on_describe(rt::Semantics& out) const {
+  const rt::Sprite& card = world().assets().sprites[sprite_index];
+  const int heading = out.add(rt::node_over(card, x, y, rt::Role::heading, v_textbox_header));
+  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
+  text.parent = heading;
+  out.add(text);
+}
+
 void textbox::on_draw(rt::Canvas& canvas) {
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
   common::draw_card_text(canvas, sprite_index,

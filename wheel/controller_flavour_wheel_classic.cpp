@@ -10,6 +10,7 @@
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
+#include "tree/content.h"
 
 namespace wheel {
 
@@ -103,6 +104,27 @@ void controller_flavour_wheel_classic::follow_finger(double direction) {
   const double direct = rt::angle_difference(v_flick_angle_start, direction);
   v_flick_turn = direct + 360 * std::round((carried - direct) / 360);
   v_flick_angle_last = direction;
+}
+
+// An image of the whole lexicon, its nine categories listed within it.
+void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
+  const double r = world().assets().sprites[sprite_index].width * v_scale / 2;
+  rt::SemanticNode image;
+  image.role = rt::Role::image;
+  image.label = "Flavour wheel: the whole lexicon on one disc";
+  image.x0 = x - r;
+  image.y0 = y - r;
+  image.x1 = x + r;
+  image.y1 = y + r;
+  const int parent = out.add(image);
+  const tree::Node* root = tree::find_node(tree::root_id);
+  for (int i = 0; root && i < root->child_count; ++i) {
+    rt::SemanticNode category = image;
+    category.role = rt::Role::text;
+    category.label = tree::find_node(root->children[i])->label;
+    category.parent = parent;
+    out.add(category);
+  }
 }
 
 void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {

@@ -11,6 +11,7 @@ class controller_flavour_wheel_classic : public rt::Element {
   void on_create() override;
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
+  void on_describe(rt::Semantics& out) const override;
   void on_key(int code) override;
 
   int sprite_index = 0;            // the wheel image, also its collision mask

@@ -87,6 +87,16 @@ void toggle_button::switch_scene() {
   w.goto_scene(v_next_scene);
 }
 
+// The switch to the wheel, or back to the lists, by what it leads to.
+void toggle_button::on_describe(rt::Semantics& out) const {
+  rt::SemanticNode n =
+      rt::node_over(world().assets().sprites[sprite_index], x, y, rt::Role::button,
+                    v_edge < 0 ? std::string_view("Flavour wheel") : "Back to the lists");
+  n.activatable = v_button_state == common::slide_resting;
+  n.leads = rt::Leads::screen;
+  out.add(n);
+}
+
 void toggle_button::on_draw(rt::Canvas& canvas) {
   // The right-hand button is the left-hand art mirrored; its shadow still
   // falls to the right and down.

@@ -12,6 +12,7 @@ class toggle_button : public rt::Element {
  public:
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
+  void on_describe(rt::Semantics& out) const override;
 
   int sprite_index = 0;    // drawn, and also the collision mask
   int v_button_state = 0;  // a slide state

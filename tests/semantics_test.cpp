@@ -1,0 +1,67 @@
+// The screen described for screen readers and the keyboard: what each
+// screen holds, in order, with what a tap on it does, and a version that
+// moves only when the description does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse.h"
+#include "fixture.h"
+
+namespace {
+
+std::vector<std::string> labels(const rt::Semantics& s, rt::Role role) {
+  std::vector<std::string> out;
+  for (const rt::SemanticNode& n : s.nodes)
+    if (n.role == role) out.emplace_back(n.label);
+  return out;
+}
+
+TEST(Semantics, EachScreenSaysWhatItHolds) {
+  fixture::App p;
+  p.step(browse::slide);
+  const rt::Semantics& root = p.game().semantics();
+  EXPECT_EQ(root.title, "START");
+  EXPECT_EQ(
+      labels(root, rt::Role::button),
+      (std::vector<std::string>{"FLORAL", "FRUITY", "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER",
+                                "ROASTED", "SPICES", "NUTTY/COCOA", "SWEET", "Flavour wheel"}));
+  for (const rt::SemanticNode& n : root.nodes) {
+    EXPECT_TRUE(n.activatable) << n.label;
+    EXPECT_LT(n.x0, n.x1);
+    EXPECT_LT(n.y0, n.y1);
+  }
+  EXPECT_EQ(root.nodes[1].leads, rt::Leads::list);
+  // A tap at a node's centre does what activating it says: FRUITY opens.
+  const rt::SemanticNode fruity = root.nodes[1];
+  p.tap((fruity.x0 + fruity.x1) / 2, (fruity.y0 + fruity.y1) / 2);
+  p.step(browse::slide);
+  browse::open_path(p, {0, 0});  // BERRY, then its first attribute
+  const rt::Semantics& card = p.game().semantics();
+  EXPECT_EQ(card.title, "START ~ FRUITY ~ BERRY ~ BLACKBERRY");
+  EXPECT_EQ(labels(card, rt::Role::heading), std::vector<std::string>{"BLACKBERRY"});
+  ASSERT_EQ(labels(card, rt::Role::text).size(), 1u);
+  EXPECT_GT(labels(card, rt::Role::text)[0].size(), 40u);
+}
+
+TEST(Semantics, ANoticeIsTheOnlyThingOnItsScreenAndTheVersionMovesOnlyWithChanges) {
+  fixture::Launch l;
+  l.notices = true;
+  fixture::App p(l);
+  p.step(60 + browse::slide);  // the disclaimer at rest
+  const rt::Semantics& s = p.game().semantics();
+  ASSERT_EQ(s.nodes.size(), 2u);
+  EXPECT_EQ(s.nodes[0].role, rt::Role::dialog);
+  EXPECT_EQ(s.nodes[0].label, "DISCLAIMER");
+  EXPECT_TRUE(s.nodes[0].activatable);
+  EXPECT_EQ(s.nodes[1].parent, 0);
+  const std::uint64_t version = s.version;
+  p.step(5);
+  EXPECT_EQ(p.game().semantics().version, version) << "nothing changed";
+  p.key(rt::key_escape);
+  p.step();
+  EXPECT_NE(p.game().semantics().version, version) << "it is leaving";
+}
+
+}  // namespace
