@@ -43,6 +43,10 @@ void Game::frame() {
   }
   world_.step(queue_.take_frame());
   if (recording_) recording_->end = world_.frame();
+  if (release_due_) {
+    release_due_ = false;
+    input({rt::InputEvent::up, 0, release_x_, release_y_});
+  }
 }
 
 const rt::DrawList& Game::draw_list() const { return world_.draw_list(); }
@@ -54,6 +58,19 @@ const rt::DisplayRequest& Game::display_request() const { return world_.display_
 const rt::Semantics& Game::semantics() {
   world_.describe(semantics_);
   return semantics_;
+}
+
+bool Game::activate(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= semantics_.nodes.size() || replaying())
+    return false;
+  const rt::SemanticNode& n = semantics_.nodes[static_cast<std::size_t>(index)];
+  if (!n.activatable) return false;
+  const rt::Rect& v = world_.view().view;  // scene to screen, as the frame will convert back
+  release_x_ = (n.x0 + n.x1) / 2 - v.x;
+  release_y_ = (n.y0 + n.y1) / 2 - v.y;
+  input({rt::InputEvent::down, 0, release_x_, release_y_});
+  release_due_ = true;
+  return true;
 }
 
 void Game::surfaces_lost() {

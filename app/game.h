@@ -57,6 +57,12 @@ class Game {
   // keyboard (runtime/semantics.h): described on each call, into storage
   // that is reused; its version moves only when the description changes.
   const rt::Semantics& semantics();
+  // Activates node `index` of the last description as a screen reader or
+  // the keyboard does: the same input a tap at its centre would be, a press
+  // in the next frame and the release in the one after, recorded like any
+  // input. False (nothing given) for a node that is not there or cannot be
+  // activated.
+  bool activate(int index);
   // A page of the app's own that the last frame asks the host to open (the
   // privacy policy, from the disclaimer), as an address relative to the
   // app's files ("privacy.html"); empty when none.
@@ -90,6 +96,8 @@ class Game {
   rt::World world_;
   rt::InputQueue queue_;
   rt::Semantics semantics_;
+  bool release_due_ = false;  // an activation's release goes in after the next frame
+  double release_x_ = 0, release_y_ = 0;
   Launch launch_;
   rt::Session* recording_ = nullptr;
   const rt::Session* replay_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "browse.h"
 #include "fixture.h"
+#include "runtime/session.h"
 
 namespace {
 
@@ -62,6 +63,36 @@ TEST(Semantics, ANoticeIsTheOnlyThingOnItsScreenAndTheVersionMovesOnlyWithChange
   p.key(rt::key_escape);
   p.step();
   EXPECT_NE(p.game().semantics().version, version) << "it is leaving";
+}
+
+// A screen reader's activation is a tap at the node's centre through the
+// real input path: it opens a list, closes a notice, is recorded, and is
+// refused for what cannot be activated.
+TEST(Semantics, ActivatingANodeIsATapAtItsCentre) {
+  rt::Session recorded;
+  rt::MemorySettings seen("[version]\nnumber=120\n");  // the disclaimer only
+  fixture::Launch l;
+  l.notices = true;
+  l.settings = &seen;
+  l.record = &recorded;
+  fixture::App p(l);
+  p.step(60 + browse::slide);
+  ASSERT_EQ(p.game().semantics().nodes[0].role, rt::Role::dialog);
+  EXPECT_FALSE(p.game().activate(1)) << "the dialog's text is no control";
+  EXPECT_FALSE(p.game().activate(7)) << "no such node";
+  ASSERT_TRUE(p.game().activate(0));
+  p.step(2 + browse::slide + 1);
+  const rt::Semantics& root = p.game().semantics();
+  ASSERT_EQ(labels(root, rt::Role::button)[1], "FRUITY");
+  ASSERT_TRUE(p.game().activate(1));
+  p.step(2);
+  p.step(2 * browse::slide);
+  EXPECT_EQ(p.game().semantics().title, "START ~ FRUITY");
+  // Each activation went in as a press and, a frame later, its release.
+  ASSERT_EQ(recorded.events.size(), 4u);
+  EXPECT_EQ(recorded.events[0].event.kind, rt::InputEvent::down);
+  EXPECT_EQ(recorded.events[1].event.kind, rt::InputEvent::up);
+  EXPECT_EQ(recorded.events[1].frame, recorded.events[0].frame + 1);
 }
 
 }  // namespace
