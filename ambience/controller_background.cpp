@@ -1,5 +1,6 @@
 #include "ambience/controller_background.h"
 
+#include "common/globals.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
 
@@ -39,6 +40,7 @@ void controller_background::set_colours() {
 }
 
 void controller_background::on_update() {
+  if (common::globals(world()).reduced_motion) return;  // still bubbles on a still hue
   const rt::Rect& v = world().view().view;
   for (int i = 0; i < v_bubble_count; ++i) {
     v_bubbley[i] -= v_bubblespd[i];

@@ -9,13 +9,14 @@ namespace app {
 double release_number() { return notices::release_number; }
 
 Launch launch_of(const rt::Session& session, rt::SettingsStore* settings) {
-  return {session.display_w, session.display_h, session.seed, settings};
+  return {session.display_w, session.display_h, session.seed, settings, session.reduced_motion};
 }
 
 Game::Game(const rt::Assets& assets, const Launch& launch)
     : world_(assets, launch.seed, launch.display_w, launch.display_h, launch.settings),
       launch_(launch) {
   world_.user = &globals_;
+  globals_.reduced_motion = launch.reduced_motion;
   add_scenes(world_);
 }
 
@@ -90,6 +91,7 @@ void Game::record(rt::Session& into) {
   into.display_w = launch_.display_w;
   into.display_h = launch_.display_h;
   into.seed = launch_.seed;
+  into.reduced_motion = launch_.reduced_motion;
   if (launch_.settings) {
     rt::SettingsBytes stored = launch_.settings->load();
     if (stored.status == rt::SettingsBytes::Status::ok) into.settings = std::move(stored.bytes);

@@ -24,6 +24,7 @@ struct Launch {
   double display_w = 1080, display_h = 1920;  // the display, px
   std::uint64_t seed = 1;                     // the random generator's
   rt::SettingsStore* settings = nullptr;      // null: nothing is kept; must outlive the game
+  bool reduced_motion = false;                // the user's setting: the backdrop stands still
 };
 
 // The launch a session records. Its settings text, if any, is for the host to

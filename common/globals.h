@@ -18,6 +18,9 @@ struct Box {
 };
 
 struct Globals {
+  // The user asked for less motion: the backdrop stands still. Nothing that
+  // carries meaning (slides, the wheel) changes.
+  bool reduced_motion = false;
   // The breadcrumb: the top entry, then one list-button label per level.
   // Null before init_history and after destroy_history.
   std::unique_ptr<std::vector<std::string>> history;

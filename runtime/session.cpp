@@ -159,6 +159,11 @@ class Reader {
         return fail(n, "'seed N' takes a whole number");
       return true;
     }
+    if (w[0] == "reduced-motion") {
+      if (w.size() != 1) return fail(n, "'reduced-motion' takes nothing more");
+      s_.reduced_motion = true;
+      return true;
+    }
     if (w[0] == "settings") {
       // The rest of the line after one separating space, as it stands.
       const std::size_t at = line.find("settings") + 8;
@@ -181,9 +186,10 @@ class Reader {
     }
     std::uint64_t frame = 0;
     if (!whole_number(w[0], session_frame_limit, frame) || frame == 0)
-      return fail(n, quoted(w[0],
-                            " is neither a header (display, seed, settings, end) nor a "
-                            "frame number from 1"));
+      return fail(
+          n, quoted(w[0],
+                    " is neither a header (display, seed, settings, reduced-motion, end) nor a "
+                    "frame number from 1"));
     if (frame < last_frame) return fail(n, "frames must not go down from one line to the next");
     last_frame = frame;
     if (w.size() < 2) return fail(n, "a frame number with no event");
@@ -253,6 +259,7 @@ std::string format_session(const Session& s) {
   out += ' ';
   append_number(out, s.display_h);
   out += "\nseed " + std::to_string(s.seed) + '\n';
+  if (s.reduced_motion) out += "reduced-motion\n";
   if (s.settings) {
     out += "settings ";
     for (char c : *s.settings) {

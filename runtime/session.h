@@ -9,6 +9,7 @@
 //   settings [version]\nnumber=120\n
 //                                 the stored settings text at the launch,
 //                                 \n and \\ escaped; no line: nothing stored
+//   reduced-motion                the user asked for less motion (no line: not)
 //   40 down 0 312 288             FRAME down|move|up DEVICE X Y
 //   52 cancel 0                   FRAME cancel DEVICE
 //   60 key 27                     FRAME key CODE
@@ -46,6 +47,7 @@ struct Session {
   double display_w = 1080, display_h = 1920;
   std::uint64_t seed = 1;
   std::optional<std::string> settings;  // nullopt: nothing stored
+  bool reduced_motion = false;          // the user asked for less motion
   std::vector<TimedEvent> events;       // in frame order
   std::vector<Mark> marks;              // in frame order
   std::uint64_t end = 0;                // the last frame

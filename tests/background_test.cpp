@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ambience/controller_background.h"
+#include "common/art.h"
 #include "fixture.h"
 #include "runtime/math.h"
 
@@ -128,6 +129,41 @@ TEST(Background, StandsStillUnderANoticeAndCarriesOn) {
   p.step();
   EXPECT_NEAR(b.v_hue_sin, hue + 0.025, 1e-9);
   EXPECT_NEAR(b.v_bubbley[0], ys[0] - b.v_bubblespd[0], 1e-9);
+}
+
+// With less motion asked for, the backdrop stands still: two frames draw it
+// alike, fill and bubbles, while a list still slides in as ever.
+TEST(Background, StandsStillWhenLessMotionIsAsked) {
+  const auto backdrop = [](const rt::DrawList& list) {
+    std::vector<rt::DrawCmd> out;
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::rect || c.type == rt::CmdType::circle) out.push_back(c);
+    return out;
+  };
+  const auto same = [](const std::vector<rt::DrawCmd>& a, const std::vector<rt::DrawCmd>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].x2 != b[i].x2 || a[i].colour != b[i].colour)
+        return false;
+    return true;
+  };
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "less motion" : "as ever");
+    fixture::Launch l;
+    l.reduced_motion = reduced;
+    fixture::App p(l);
+    p.step(2);
+    const auto before = backdrop(p.draw_list());
+    const auto first_bar = [](const rt::DrawList& list) {
+      for (const rt::DrawCmd& c : list.cmds)
+        if (c.type == rt::CmdType::sprite && c.resource == common::spr_button) return c.x;
+      return -1.0f;
+    };
+    const float bar_x = first_bar(p.draw_list());
+    p.step(5);
+    EXPECT_EQ(same(before, backdrop(p.draw_list())), reduced);
+    EXPECT_NE(first_bar(p.draw_list()), bar_x) << "the list slides in either way";
+  }
 }
 
 }  // namespace

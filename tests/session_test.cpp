@@ -34,6 +34,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
       "flavour-tree-session 1\n"
       "display 1170 2532.5\n"
       "seed 18446744073709551615\n"
+      "reduced-motion\n"
       "settings [version]\\nnumber=120\\n\\\\end\n"
       "3 down 0 312.25 -40\n"
       "3 move 0 1e3 0.5\n"
@@ -49,6 +50,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.display_w, 1170);
   EXPECT_EQ(s.display_h, 2532.5);
   EXPECT_EQ(s.seed, 18446744073709551615ull);
+  EXPECT_TRUE(s.reduced_motion);
   EXPECT_EQ(s.settings, "[version]\nnumber=120\n\\end");
   ASSERT_EQ(s.events.size(), 6u);
   EXPECT_EQ(s.events[0].frame, 3u);
@@ -69,6 +71,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   ASSERT_TRUE(rt::parse_session(written, again, &error)) << error << "\n" << written;
   EXPECT_EQ(rt::format_session(again), written);
   EXPECT_EQ(again.settings, s.settings);
+  EXPECT_TRUE(again.reduced_motion);
   EXPECT_EQ(again.events.size(), s.events.size());
   EXPECT_EQ(again.events[1].event.y, 0.5);
 }

@@ -29,6 +29,7 @@ struct Launch {
   const rt::Assets* assets = nullptr;     // null: shared_assets()
   rt::SettingsStore* settings = nullptr;  // null: the platform's own store, empty at first
   rt::Session* record = nullptr;          // recorded from the launch on, when set
+  bool reduced_motion = false;            // the user asked for less motion
 };
 
 class Platform {

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: flavour_tree [--help | --version | --record FILE | --replay FILE]\n"
+    "Usage: flavour_tree [--help | --version | --reduced-motion | --record FILE |\n"
+    "                     --replay FILE]\n"
     "\n"
     "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
     "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
@@ -32,6 +33,7 @@ constexpr const char* usage =
     "On a landscape monitor the app shows a phone-shaped window emulating a\n"
     "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
     "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n"
+    "--reduced-motion stills the drifting, bubbling backdrop.\n"
     "\n"
     "For developers: --record FILE writes the session (the launch and every\n"
     "input, frame by frame) to FILE when the app ends; --replay FILE runs a\n"
@@ -41,10 +43,15 @@ constexpr const char* usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  sdl::SessionOptions session;
   const char* record_path = nullptr;
   const char* replay_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--reduced-motion") {
+      session.reduced_motion = true;
+      continue;
+    }
     if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
       (arg == "--record" ? record_path : replay_path) = argv[++i];
       continue;
@@ -62,7 +69,6 @@ int main(int argc, char** argv) {
   }
 
   rt::Session replay, record;
-  sdl::SessionOptions session;
   if (record_path && replay_path) {
     std::fprintf(stderr, "flavour_tree: --record and --replay go one at a time\n");
     return 2;

@@ -104,7 +104,8 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
     const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
     if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
     emulated_ = choice.emulated;
-    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, settings_.get()});
+    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, settings_.get(),
+                                      session.reduced_motion});
   }
   if (session.record) game_->record(*session.record);
   game_->start();

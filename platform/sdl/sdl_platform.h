@@ -31,6 +31,8 @@ struct SessionOptions {
   const rt::Session* replay = nullptr;
   // Recorded from the launch on: the caller writes it out when the app ends.
   rt::Session* record = nullptr;
+  // The user asked for less motion (--reduced-motion): the backdrop stands still.
+  bool reduced_motion = false;
 };
 
 struct OpenFailure {

@@ -142,7 +142,8 @@ void ft_settings_clean();
 const char* ft_settings_aside_text();
 std::uint32_t ft_settings_aside_length();
 
-double ft_frames();  // logical frames run since the start
+double ft_frames();                  // logical frames run since the start
+void ft_set_reduced_motion(int on);  // before ft_start: the backdrop stands still
 int ft_record();
 int ft_replay(const char* text, std::uint32_t length);
 int ft_replaying();

@@ -57,6 +57,7 @@ struct Core {
   // The developer's switches: a session recorded from the launch, or one
   // replayed (on its own settings, in memory: the browser's stay as they are).
   bool recording = false;
+  bool reduced_motion = false;
   rt::Session session;
   std::optional<rt::Session> replay;
   rt::MemorySettings replay_settings;
@@ -187,7 +188,8 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
     core.game.emplace(core.assets, app::launch_of(*core.replay, &core.replay_settings));
     core.game->replay(*core.replay);
   } else {
-    core.game.emplace(core.assets, app::Launch{display_w, display_h, s, &core.settings});
+    core.game.emplace(core.assets,
+                      app::Launch{display_w, display_h, s, &core.settings, core.reduced_motion});
   }
   if (core.recording) core.game->record(core.session);
   core.game->start();
@@ -256,6 +258,11 @@ FT_EXPORT(ft_logical_height) double ft_logical_height() {
 
 FT_EXPORT(ft_frames) double ft_frames() {
   return core.game ? static_cast<double>(core.game->frames()) : 0;
+}
+
+// The user's wish for less motion (prefers-reduced-motion), before ft_start.
+FT_EXPORT(ft_set_reduced_motion) void ft_set_reduced_motion(int on) {
+  core.reduced_motion = on != 0;
 }
 
 FT_EXPORT(ft_record) int ft_record() {

@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  browserSuite, dismissDisclaimer, drawList, frames, near, open, pixel, swipe, tap, untilFrame,
+  browserSuite, dismissDisclaimer, drawList, frames, near, open, phone, pixel, swipe, tap,
+  untilFrame,
 } from './browser.mjs';
 
 const spr = { button: 0, textbox: 3, wheel: 4 };
@@ -137,6 +138,21 @@ test('the disclaimer\'s privacy.html opens the policy', { skip }, async () => {
   assert.match(await policy.content(), /collects nothing/i);
   await frames(page, 30);
   assert.ok(near(await pixel(page, 360, 950), [255, 255, 255], 6), 'the card is still up');
+  await ctx.close();
+});
+
+// With the system asking for less motion the backdrop stands still; the
+// lists still slide.
+test('prefers-reduced-motion stills the backdrop', { skip }, async () => {
+  const ctx = await suite.browser.newContext({ ...phone, reducedMotion: 'reduce' });
+  const { page } = await open(suite.browser, suite.server.url, { context: ctx });
+  const backdrop = (l) => l.cmds.filter((c) => c.type === 'rect' || c.type === 'circle')
+    .map((c) => [c.x, c.y, c.x2, ...c.colour]);
+  const first = await drawList(page);
+  await frames(page, 10);
+  const later = await drawList(page);
+  assert.deepEqual(backdrop(later), backdrop(first));
+  assert.ok(backdrop(first).length > 50, 'the fill and the bubbles are there');
   await ctx.close();
 });
 

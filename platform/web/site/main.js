@@ -210,6 +210,8 @@ async function start() {
   core.provideSettings(kept.text, kept.status);
   if (wheel) core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
   await sessionSwitches();
+  // Less motion, when the user's system asks for it: the backdrop stands still.
+  core.x.ft_set_reduced_motion(matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0);
   const display = launchShape();
   const seed = Date.now() * 1000; // the clock in microseconds
   const failed = core.x.ft_start(display.w, display.h, seed);
