@@ -4,6 +4,25 @@
 
 namespace rt {
 
+namespace {
+
+// Where a text's first line box starts above y, unscaled. Top-aligned text
+// needs no height, so it is broken into lines only once.
+double text_top(const Font& font, std::string_view str, const TextStyle& style) {
+  if (style.valign == VAlign::top) return 0;
+  const double height = text_height(font, str, style.wrap_width);
+  return style.valign == VAlign::middle ? -height / 2 : -height;
+}
+
+// Where a line's pen starts, relative to the text's x, unscaled.
+double line_start(const TextLine& line, HAlign halign) {
+  if (halign == HAlign::center) return -line.width / 2;
+  if (halign == HAlign::right) return -line.width;
+  return 0;
+}
+
+}  // namespace
+
 void Canvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
                     double rotation, Colour colour, double alpha) {
   DrawCmd c;
@@ -46,12 +65,7 @@ void Canvas::circle(double x, double y, double radius, Colour colour, double alp
 void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
                   Colour colour, double alpha) {
   const Font& font = assets_.fonts[font_id];
-  // Top-aligned text needs no height, so it is broken into lines only once.
-  double top = 0;  // relative to y, before scaling
-  if (style.valign != VAlign::top) {
-    const double height = text_height(font, str, style.wrap_width);
-    top = style.valign == VAlign::middle ? -height / 2 : -height;
-  }
+  const double top = text_top(font, str, style);  // relative to y, before scaling
 
   DrawCmd c;
   c.type = CmdType::glyphs;
@@ -67,9 +81,7 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
   TextLine line;
   double baseline = top + font.ascent;
   while (lines.next(line)) {
-    double pen = 0;
-    if (style.halign == HAlign::center) pen = -line.width / 2;
-    if (style.halign == HAlign::right) pen = -line.width;
+    double pen = line_start(line, style.halign);
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Glyph& g = font.glyph(str[i]);
       if (g.x1 > g.x0) {
@@ -104,18 +116,12 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
 // aligned about x, one line height apart.
 TextBox text_box(const Font& font, double x, double y, std::string_view str, const TextStyle& style,
                  std::size_t begin, std::size_t end) {
-  double top = 0;
-  if (style.valign != VAlign::top) {
-    const double height = text_height(font, str, style.wrap_width);
-    top = style.valign == VAlign::middle ? -height / 2 : -height;
-  }
+  const double top = text_top(font, str, style);
   LineBreaker lines(font, str, style.wrap_width);
   TextLine line;
   for (int n = 0; lines.next(line); ++n) {
     if (begin < line.begin || end > line.end || begin >= end) continue;
-    double pen = 0;
-    if (style.halign == HAlign::center) pen = -line.width / 2;
-    if (style.halign == HAlign::right) pen = -line.width;
+    double pen = line_start(line, style.halign);
     const double x0 =
         x + (pen + font.line_width(str.substr(line.begin, begin - line.begin))) * style.xscale;
     const double y0 = y + (top + n * font.line_height) * style.yscale;

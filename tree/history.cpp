@@ -12,6 +12,18 @@
 
 namespace tree {
 
+namespace {
+
+// The breadcrumb as drawn: every entry followed by the separator.
+void append_trail(const std::vector<std::string>& trail, std::string& out) {
+  for (const std::string& entry : trail) {
+    out += entry;
+    out += breadcrumb_separator;
+  }
+}
+
+}  // namespace
+
 void history::on_create() {
   v_button_state = common::slide_entering;
   v_sin_angle = 0;
@@ -32,10 +44,7 @@ void history::on_draw(rt::Canvas& canvas) {
   const auto& trail = common::globals(w).history;
   if (!trail || trail->empty()) return;
   text_.clear();
-  for (const std::string& entry : *trail) {
-    text_ += entry;
-    text_ += breadcrumb_separator;
-  }
+  append_trail(*trail, text_);
 
   const rt::Rect& v = w.view().view;
   const rt::Font& font = canvas.assets().fonts[common::font_history];
@@ -57,11 +66,9 @@ void history::on_key(int code) {
 // The screen's title is the breadcrumb path, entries joined as drawn.
 void history::on_describe(rt::Semantics& out) const {
   const auto& trail = common::globals(world()).history;
-  if (!trail) return;
-  for (const std::string& entry : *trail) {
-    if (!out.title.empty()) out.title += breadcrumb_separator;
-    out.title += entry;
-  }
+  if (!trail || trail->empty()) return;
+  append_trail(*trail, out.title);
+  out.title.resize(out.title.size() - std::string_view(breadcrumb_separator).size());
 }
 
 void history::on_app_end() { common::destroy_history(world()); }
