@@ -42,12 +42,38 @@ void Game::frame() {
     }
     if (next >= replay_->end) replay_ = nullptr;  // live from the next frame on
   }
-  world_.step(queue_.take_frame());
+  const rt::FrameInput in = queue_.take_frame();
+  keyboard_.before_frame(in, own_press_, world_, semantics_);
+  own_press_ = false;
+  world_.step(in);
   if (recording_) recording_->end = world_.frame();
   if (release_due_) {
     release_due_ = false;
-    input({rt::InputEvent::up, 0, release_x_, release_y_});
+    const rt::InputEvent up{rt::InputEvent::up, 0, tap_x_, tap_y_};
+    if (tap_recorded_)
+      input(up);
+    else
+      queue_.add(up);
   }
+  if (ended()) return;
+  const Keyboard::Tap t = keyboard_.after_frame(in, world_, semantics_);
+  if (t.due && !release_due_) tap(t.x, t.y, false);
+}
+
+// The press goes in now, for the next frame; the release after that frame.
+void Game::tap(double scene_x, double scene_y, bool recorded) {
+  const rt::Rect& v = world_.view().view;  // scene to screen, as the frame will convert back
+  tap_x_ = scene_x - v.x;
+  tap_y_ = scene_y - v.y;
+  tap_recorded_ = recorded;
+  const rt::InputEvent down{rt::InputEvent::down, 0, tap_x_, tap_y_};
+  if (recorded) {
+    input(down);
+  } else {
+    queue_.add(down);
+    own_press_ = true;
+  }
+  release_due_ = true;
 }
 
 const rt::DrawList& Game::draw_list() const { return world_.draw_list(); }
@@ -62,15 +88,12 @@ const rt::Semantics& Game::semantics() {
 }
 
 bool Game::activate(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= semantics_.nodes.size() || replaying())
+  if (index < 0 || static_cast<std::size_t>(index) >= semantics_.nodes.size() || replaying() ||
+      release_due_)
     return false;
   const rt::SemanticNode& n = semantics_.nodes[static_cast<std::size_t>(index)];
   if (!n.activatable) return false;
-  const rt::Rect& v = world_.view().view;  // scene to screen, as the frame will convert back
-  release_x_ = (n.x0 + n.x1) / 2 - v.x;
-  release_y_ = (n.y0 + n.y1) / 2 - v.y;
-  input({rt::InputEvent::down, 0, release_x_, release_y_});
-  release_due_ = true;
+  tap((n.x0 + n.x1) / 2, (n.y0 + n.y1) / 2, true);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/keyboard.h"
 #include "common/globals.h"
 #include "runtime/draw_list.h"
 #include "runtime/input.h"
@@ -64,6 +65,11 @@ class Game {
   // input. False (nothing given) for a node that is not there or cannot be
   // activated.
   bool activate(int index);
+  // The node of the last description that the keyboard's focus is on, -1
+  // for none, and whether its ring shows. A host moves a screen reader's
+  // focus with an input event of kind focus.
+  int focused() const { return keyboard_.focused(); }
+  bool focus_shown() const { return keyboard_.shown(); }
   // A page of the app's own that the last frame asks the host to open (the
   // privacy policy, from the disclaimer), as an address relative to the
   // app's files ("privacy.html"); empty when none.
@@ -97,8 +103,15 @@ class Game {
   rt::World world_;
   rt::InputQueue queue_;
   rt::Semantics semantics_;
-  bool release_due_ = false;  // an activation's release goes in after the next frame
-  double release_x_ = 0, release_y_ = 0;
+  Keyboard keyboard_;
+  // A tap the app makes itself: its press goes in before the next frame, its
+  // release before the one after. A screen reader's is recorded like input;
+  // the keyboard's is not, its keys are.
+  bool release_due_ = false;
+  bool tap_recorded_ = false;
+  bool own_press_ = false;  // this frame's press is the keyboard's
+  double tap_x_ = 0, tap_y_ = 0;
+  void tap(double scene_x, double scene_y, bool recorded);
   Launch launch_;
   rt::Session* recording_ = nullptr;
   const rt::Session* replay_ = nullptr;

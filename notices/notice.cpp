@@ -89,6 +89,7 @@ void notice::on_describe(rt::Semantics& out) const {
   const rt::Sprite& card = world().assets().sprites[sprite_index];
   rt::SemanticNode dialog = rt::node_over(card, x, y, rt::Role::dialog, v_textbox_header);
   dialog.activatable = v_textbox_state == common::slide_resting;
+  out.title = v_textbox_header;  // the notice is the whole screen while it shows
   const int d = out.add(dialog);
   rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
   text.parent = d;

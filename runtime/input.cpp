@@ -37,8 +37,10 @@ FrameInput InputQueue::take_frame() {
         held_ = false;
         break;
       case InputEvent::key:
-        if (e.code == key_back) f.key_back = true;
-        if (e.code == key_escape) f.key_escape = true;
+        if (e.code >= 0 && e.code < key_count) f.keys.set(static_cast<std::size_t>(e.code));
+        break;
+      case InputEvent::focus:
+        f.focus = e.code;
         break;
       case InputEvent::lost:
         break;

@@ -1,12 +1,24 @@
 // Input as the platform queues it, and the one sample per frame the core reads.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
 namespace rt {
 
+// Key codes, 0 to 255: the browser's key numbers where it has one.
 inline constexpr int key_back = 8;     // Backspace, the phone's back button
+inline constexpr int key_tab = 9;      // Tab: the focus moves on
+inline constexpr int key_enter = 13;   // Enter: the focused button acts
 inline constexpr int key_escape = 27;  // Escape
+inline constexpr int key_space = 32;   // Space: as Enter
+inline constexpr int key_home = 36;    // Home: the wheel back at rest
+inline constexpr int key_left = 37;
+inline constexpr int key_up = 38;
+inline constexpr int key_right = 39;
+inline constexpr int key_down = 40;
+inline constexpr int key_tab_back = 137;  // Shift+Tab (128 + Tab): the focus moves back
+inline constexpr int key_count = 256;
 
 // One input event as a host hands it to the core, in logical screen
 // coordinates. Pointer device 0 is the primary touch or the left mouse
@@ -21,22 +33,26 @@ struct InputEvent {
     key,     // key code went down
     lost,    // not input: the host lost every render target (a GPU reset), so
              // that a recorded session replays it too
+    focus,   // a screen reader moved its focus to node `code` of the screen's
+             // description as the host last read it
   };
   Kind kind = move;
   int device = 0;
   double x = 0, y = 0;
-  int code = 0;  // key events: 8 back, 27 Escape
+  int code = 0;  // key events: the key (key_back...); focus events: the node
 };
 
 // The raw state of one frame, in logical screen coordinates (0..W, 0..H).
 struct FrameInput {
-  bool pressed = false;    // pointer device 0 went down during the frame
-  bool released = false;   // it went up during the frame
-  bool cancelled = false;  // that release was the system's: no tap
-  bool held = false;       // it is down at the end of the frame
-  double x = 0, y = 0;     // its last known position on the logical screen
-  bool key_back = false;
-  bool key_escape = false;
+  bool pressed = false;         // pointer device 0 went down during the frame
+  bool released = false;        // it went up during the frame
+  bool cancelled = false;       // that release was the system's: no tap
+  bool held = false;            // it is down at the end of the frame
+  double x = 0, y = 0;          // its last known position on the logical screen
+  std::bitset<key_count> keys;  // the keys that went down during the frame
+  int focus = -1;               // the last focus event's node, -1 none
+
+  bool key(int code) const { return code >= 0 && code < key_count && keys.test(code); }
 };
 
 // The frame's pointer sample in scene coordinates, converted once with the

@@ -23,7 +23,8 @@ struct SemanticNode {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // scene coordinates
   bool activatable = false;               // a tap at the centre acts on it
   Leads leads = Leads::nothing;
-  int parent = -1;  // the node it belongs to (a dialog's text, the wheel's categories)
+  bool arrows = false;  // the arrow keys act on it (the wheel turns), not on the focus
+  int parent = -1;      // the node it belongs to (a dialog's text, the wheel's categories)
 
   bool operator==(const SemanticNode&) const = default;
 };
@@ -35,6 +36,9 @@ SemanticNode node_over(const Sprite& s, double x, double y, Role role, std::stri
 
 struct Semantics {
   std::string title;  // the screen's title: the breadcrumb path
+  // In reading order: the screen's own content as its elements describe it,
+  // then the buttons that switch to another screen (the mode switch tab),
+  // each node's children right after it.
   std::vector<SemanticNode> nodes;
   std::uint64_t version = 0;  // moves whenever title or nodes change
 
@@ -52,13 +56,14 @@ struct Semantics {
     title.clear();
     nodes.clear();
   }
-  void finish() {
-    if (title != last_title_ || nodes != last_nodes_) ++version;
-  }
+  // Puts the nodes in reading order and moves the version if they changed.
+  void finish();
 
  private:
   std::string last_title_;
   std::vector<SemanticNode> last_nodes_;
+  std::vector<SemanticNode> scratch_;
+  std::vector<int> moved_to_;
 };
 
 }  // namespace rt

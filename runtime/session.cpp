@@ -211,11 +211,13 @@ class Reader {
       s_.events.push_back({frame, e});
       return true;
     }
-    if (kind == "key") {
+    if (kind == "key" || kind == "focus") {
       std::uint64_t code = 0;
-      if (w.size() != 3 || !whole_number(w[2], 255, code))
-        return fail(n, "'FRAME key CODE' takes a key code from 0 to 255 (8 back, 27 Escape)");
-      e.kind = InputEvent::key;
+      const bool key = kind == "key";
+      if (w.size() != 3 || !whole_number(w[2], key ? 255 : session_focus_limit - 1, code))
+        return fail(n, key ? "'FRAME key CODE' takes a key code from 0 to 255 (8 back, 27 Escape)"
+                           : "'FRAME focus NODE' takes a node number from 0 to 4095");
+      e.kind = key ? InputEvent::key : InputEvent::focus;
       e.code = static_cast<int>(code);
       s_.events.push_back({frame, e});
       return true;
@@ -227,7 +229,8 @@ class Reader {
     else if (kind == "cancel")
       e.kind = InputEvent::cancel;
     else
-      return fail(n, quoted(kind, " is not an event (down, move, up, cancel, key, lost, mark)"));
+      return fail(
+          n, quoted(kind, " is not an event (down, move, up, cancel, key, focus, lost, mark)"));
     const std::size_t want = e.kind == InputEvent::cancel ? 3 : 5;
     std::uint64_t device = 0;
     if (w.size() != want || !whole_number(w[2], session_device_limit - 1, device))
@@ -278,12 +281,12 @@ std::string format_session(const Session& s) {
     for (; m < s.marks.size() && s.marks[m].frame <= frame; ++m)
       out += std::to_string(s.marks[m].frame) + " mark " + s.marks[m].name + '\n';
   };
-  static constexpr const char* names[] = {"down", "move", "up", "cancel", "key", "lost"};
+  static constexpr const char* names[] = {"down", "move", "up", "cancel", "key", "lost", "focus"};
   for (const TimedEvent& t : s.events) {
     marks_up_to(t.frame - 1);
     const InputEvent& e = t.event;
     out += std::to_string(t.frame) + ' ' + names[e.kind];
-    if (e.kind == InputEvent::key) {
+    if (e.kind == InputEvent::key || e.kind == InputEvent::focus) {
       out += ' ' + std::to_string(e.code);
     } else if (e.kind != InputEvent::lost) {
       out += ' ' + std::to_string(e.device);

@@ -59,6 +59,7 @@ inline constexpr std::uint64_t session_frame_limit = 60 * 60 * 60 * 24;  // a da
 inline constexpr double session_display_min = 320, session_display_max = 16384;
 inline constexpr double session_position_limit = 1e6;  // |x|, |y| in px
 inline constexpr int session_device_limit = 16;        // devices 0 to 15
+inline constexpr int session_focus_limit = 4096;       // focus nodes 0 to 4095
 
 // Reads a session. On failure returns false with error saying which line and
 // why ("line 7: ..."); out is then unspecified.

@@ -98,11 +98,7 @@ void World::phase(F&& f) {
   }
 }
 
-bool World::key_pressed(int code) const {
-  if (code == key_back) return input_.key_back;
-  if (code == key_escape) return input_.key_escape;
-  return false;
-}
+bool World::key_pressed(int code) const { return input_.key(code); }
 
 void World::step(const FrameInput& input) {
   FT_CHECK(!busy_, "step during a frame or a scene's start-up");
@@ -143,10 +139,15 @@ void World::step(const FrameInput& input) {
       if (e.dead_ || !e.active_) return;
     }
   });
-  for (int code : {key_back, key_escape}) {
-    if (!key_pressed(code)) continue;
-    phase([&](Element& e) { e.on_key(code); });
-  }
+  // Back and Escape first, as they always went; then the rest by code.
+  auto keys = [&](int code) {
+    if (key_pressed(code)) phase([&](Element& e) { e.on_key(code); });
+  };
+  keys(key_back);
+  keys(key_escape);
+  if (input.keys.any())
+    for (int code = 0; code < key_count; ++code)
+      if (code != key_back && code != key_escape) keys(code);
 
   // Phases 3 and 4.
   phase([](Element& e) { e.on_update(); });
@@ -189,6 +190,11 @@ void World::end_frame() {
   }
   if (pending_scene_ >= 0) enter_scene(pending_scene_);
   if (end_requested_) run_app_end();
+}
+
+Canvas& World::overlay() {
+  FT_CHECK(!busy_, "overlay drawing during a frame");
+  return canvas_;
 }
 
 void World::end_now() {

@@ -133,6 +133,9 @@ class World {
   void reactivate_all();
 
   View& view() { return view_; }
+  // Draws on top of the last frame, between frames: what the host adds over
+  // the scene (the keyboard's focus ring). Scene coordinates, as in a frame.
+  Canvas& overlay();
   const PointerSample& pointer() const { return pointer_; }
   bool key_pressed(int code) const;
   Random& random() { return random_; }

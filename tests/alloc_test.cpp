@@ -53,6 +53,18 @@ TEST(Allocations, NoneToDescribeTheScreenFrameByFrame) {
   }
 }
 
+// With the keyboard's ring showing, the focus is looked up and drawn every
+// frame: nothing allocates once the storage has grown.
+TEST(Allocations, NonePerFrameWithTheFocusRing) {
+  fixture::App p;
+  p.step(30);
+  p.key(rt::key_tab);
+  p.step(3);
+  p.key(rt::key_down);
+  p.step(3);
+  EXPECT_EQ(allocations_during(p, 60), 0);
+}
+
 TEST(Allocations, NonePerFrameAtRest) {
   fixture::App p;
   p.step(30);  // the root list has come to rest

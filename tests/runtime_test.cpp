@@ -73,10 +73,13 @@ TEST_F(Fixture, PhasesRunInOrderAndWalkCreationOrder) {
   make("b");
   a->set_timer(0, 1);
   rt::FrameInput in;
-  in.key_back = true;
+  in.keys.set(rt::key_tab);
+  in.keys.set(rt::key_escape);
+  in.keys.set(rt::key_back);
   frame(in);
-  EXPECT_EQ(log, (Log{"a:timer0", "a:key8", "b:key8", "a:update", "b:update", "a:late", "b:late",
-                      "a:draw", "b:draw"}));
+  // Back and Escape keep their places before any other key.
+  EXPECT_EQ(log, (Log{"a:timer0", "a:key8", "b:key8", "a:key27", "b:key27", "a:key9", "b:key9",
+                      "a:update", "b:update", "a:late", "b:late", "a:draw", "b:draw"}));
 }
 
 TEST_F(Fixture, ElementCreatedInAnUpdateJoinsFromTheNextPhase) {
@@ -265,7 +268,7 @@ TEST_F(Fixture, KeysAreQueryableDuringUpdates) {
     escape = world.key_pressed(rt::key_escape);
   };
   rt::FrameInput in;
-  in.key_back = true;
+  in.keys.set(rt::key_back);
   frame(in);
   EXPECT_TRUE(back);
   EXPECT_FALSE(escape);
@@ -362,13 +365,13 @@ TEST(InputQueue, APressAfterALiftWaitsForTheNextFrameAndCancelsAreMarked) {
   EXPECT_FALSE(f.pressed);
   EXPECT_FALSE(f.held);
   EXPECT_EQ(f.y, 20);
-  EXPECT_FALSE(f.key_escape) << "it came after the new press: it waits with it";
+  EXPECT_FALSE(f.key(rt::key_escape)) << "it came after the new press: it waits with it";
   f = q.take_frame();
   EXPECT_TRUE(f.pressed);
   EXPECT_TRUE(f.held);
   EXPECT_FALSE(f.released);
   EXPECT_EQ(f.y, 380);
-  EXPECT_TRUE(f.key_escape);
+  EXPECT_TRUE(f.key(rt::key_escape));
 
   q.pointer_cancel();
   f = q.take_frame();

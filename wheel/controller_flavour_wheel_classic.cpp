@@ -116,11 +116,14 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
   image.y0 = y - r;
   image.x1 = x + r;
   image.y1 = y + r;
+  image.arrows = true;
+  if (out.title.empty()) out.title = "Flavour wheel";
   const int parent = out.add(image);
   const tree::Node* root = tree::find_node(tree::root_id);
   for (int i = 0; root && i < root->child_count; ++i) {
     rt::SemanticNode category = image;
     category.role = rt::Role::text;
+    category.arrows = false;
     category.label = tree::find_node(root->children[i])->label;
     category.parent = parent;
     out.add(category);
@@ -133,8 +136,26 @@ void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
   mask_angle = v_anglecurrent;
 }
 
+// The back key ends the app; at rest, the arrows turn the wheel by one
+// attribute's share (down and right clockwise, up and left back), easing
+// there as it does after a drag, and Home brings it back to rest upright.
 void controller_flavour_wheel_classic::on_key(int code) {
-  if (code == rt::key_back) world().end_app();
+  if (code == rt::key_back) return world().end_app();
+  if (v_state != common::slide_resting || v_flicking == 1) return;
+  static const double segment = [] {
+    int attributes = 0;
+    for (const tree::Node& n : tree::nodes) attributes += n.kind == tree::NodeKind::leaf;
+    return 360.0 / attributes;
+  }();
+  if (code == rt::key_down || code == rt::key_right) v_angle -= segment;
+  if (code == rt::key_up || code == rt::key_left) v_angle += segment;
+  if (code == rt::key_home) v_angle = 360 * std::round(v_angle / 360);
+  if (code == rt::key_home || code == rt::key_down || code == rt::key_right || code == rt::key_up ||
+      code == rt::key_left) {
+    // A key takes the wheel out of a coast, on a whole number of shares.
+    v_flickvelocity = 0;
+    if (code != rt::key_home) v_angle = segment * std::round(v_angle / segment);
+  }
 }
 
 }  // namespace wheel
