@@ -184,7 +184,7 @@ class SdlApp : public testing::Test {
   }
 
   // A key going down and up, as the keyboard or the phone's back button sends it.
-  void push_key(SDL_Keycode sym) {
+  void push_key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
       e.type = type;
@@ -192,6 +192,7 @@ class SdlApp : public testing::Test {
       e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
       e.key.keysym.sym = sym;
       e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+      e.key.keysym.mod = mod;
       ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
   }
@@ -411,6 +412,70 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   open();  // the second launch: the disclaimer only
   EXPECT_EQ(app_->game().world().count<notices::whats_new>(), 0);
   EXPECT_EQ(app_->game().world().count<notices::disclaimer>(), 1);
+}
+
+// Keys alone, through SDL: the notices, down to BLACKBERRY's card and back,
+// into the wheel and its keys, back to the lists, and out of the app. The
+// focus ring shows in dark and light bands at the focused button's edge.
+TEST_F(SdlApp, TheWholeAppByKeysAlone) {
+  app_.reset();
+  std::filesystem::remove_all(getenv("XDG_DATA_HOME"));
+  fresh_data_home();
+  open();
+  frames(60 + 23);
+  const auto title = [&] { return app_->game().semantics().title; };
+  ASSERT_EQ(title(), "DISCLAIMER");
+  push_key(SDLK_TAB);
+  frames(1);
+  push_key(SDLK_RETURN);
+  frames(23 + 30 + 23 + 2);
+  ASSERT_EQ(title(), "WHAT'S NEW");
+  push_key(SDLK_SPACE);
+  frames(70);
+  ASSERT_EQ(title(), "START");
+  EXPECT_TRUE(near(pixel(24 + 1, 108 + 1), rt::c_black, 3)) << "the ring's outer band";
+  EXPECT_TRUE(near(pixel(24 + 4, 108 + 4), rt::c_white, 3)) << "its light band";
+  EXPECT_TRUE(near(pixel(bar_x, row0), floral)) << "inside it the button as it was";
+
+  push_key(SDLK_DOWN);
+  frames(1);
+  push_key(SDLK_KP_ENTER);
+  frames(70);
+  EXPECT_EQ(title(), "START ~ FRUITY");
+  push_key(SDLK_RETURN);
+  frames(70);
+  push_key(SDLK_RETURN);
+  frames(70);
+  EXPECT_EQ(title(), "START ~ FRUITY ~ BERRY ~ BLACKBERRY");
+  for (int i = 0; i < 3; ++i) {
+    push_key(SDLK_BACKSPACE);
+    frames(70);
+  }
+  EXPECT_EQ(title(), "START");
+
+  push_key(SDLK_TAB, KMOD_LSHIFT);
+  frames(1);
+  push_key(SDLK_TAB, KMOD_LSHIFT);
+  frames(1);
+  push_key(SDLK_RETURN);
+  frames(140);
+  EXPECT_EQ(title(), "Flavour wheel");
+  auto* w = app_->game().world().first<wheel::controller_flavour_wheel_classic>();
+  ASSERT_NE(w, nullptr);
+  push_key(SDLK_RIGHT);
+  frames(1);
+  EXPECT_NEAR(w->v_angle, -360.0 / 85, 1e-9);
+  push_key(SDLK_HOME);
+  frames(1);
+  EXPECT_EQ(w->v_angle, 0);
+  push_key(SDLK_TAB);
+  frames(1);
+  push_key(SDLK_RETURN);
+  frames(140);
+  EXPECT_EQ(title(), "Home");
+  push_key(SDLK_BACKSPACE);
+  frames(2);
+  EXPECT_TRUE(app_->game().ended());
 }
 
 // A tap on the disclaimer's "privacy.html" opens the policy in the system's

@@ -14,6 +14,36 @@ namespace sdl {
 
 namespace {
 
+// The app's code for a key, -1 for a key the app has no use for.
+int key_code(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return rt::key_back;
+    case SDLK_ESCAPE:
+      return rt::key_escape;
+    case SDLK_TAB:
+      return k.mod & KMOD_SHIFT ? rt::key_tab_back : rt::key_tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return rt::key_enter;
+    case SDLK_SPACE:
+      return rt::key_space;
+    case SDLK_HOME:
+      return rt::key_home;
+    case SDLK_LEFT:
+      return rt::key_left;
+    case SDLK_UP:
+      return rt::key_up;
+    case SDLK_RIGHT:
+      return rt::key_right;
+    case SDLK_DOWN:
+      return rt::key_down;
+    default:
+      return -1;
+  }
+}
+
 // On Linux a window needs an X or Wayland display named in the environment.
 // Checked before SDL starts: its Wayland probe complains on stderr about
 // unrelated settings when there is none.
@@ -240,13 +270,12 @@ void Platform::handle(const SDL_Event& e) {
       }
       break;
     }
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
-        game_->input({rt::InputEvent::key, 0, 0, 0, rt::key_back});
-      if (e.key.keysym.sym == SDLK_ESCAPE)
-        game_->input({rt::InputEvent::key, 0, 0, 0, rt::key_escape});
+      const int code = key_code(e.key.keysym);
+      if (code >= 0) game_->input({rt::InputEvent::key, 0, 0, 0, code});
       break;
+    }
     case SDL_RENDER_TARGETS_RESET:
       renderer_->drop_targets();
       game_->surfaces_lost();
