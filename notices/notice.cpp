@@ -94,6 +94,21 @@ void notice::on_describe(rt::Semantics& out) const {
   rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
   text.parent = d;
   out.add(text);
+  if (v_link_text.empty()) return;
+  // The link is a button of its own, over the words a tap opens the page on.
+  const rt::TextBox box = common::card_body_box(world().assets(), sprite_index, card_fonts, x, y,
+                                                v_textbox_body, v_link_text);
+  rt::SemanticNode link;
+  link.role = rt::Role::button;
+  link.label = v_link_text;
+  link.x0 = box.x0;
+  link.y0 = box.y0;
+  link.x1 = box.x1;
+  link.y1 = box.y1;
+  link.activatable = dialog.activatable && box.x1 > box.x0;
+  link.leads = rt::Leads::page;
+  link.parent = d;
+  out.add(link);
 }
 
 void notice::on_draw(rt::Canvas& canvas) {

@@ -15,7 +15,7 @@ namespace rt {
 enum class Role : std::uint8_t { button, heading, text, dialog, image };
 
 // What activating a button leads to, for a reader to say beforehand.
-enum class Leads : std::uint8_t { nothing, list, definition, screen };
+enum class Leads : std::uint8_t { nothing, list, definition, screen, page };
 
 struct SemanticNode {
   Role role = Role::text;

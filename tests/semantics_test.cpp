@@ -52,11 +52,18 @@ TEST(Semantics, ANoticeIsTheOnlyThingOnItsScreenAndTheVersionMovesOnlyWithChange
   fixture::App p(l);
   p.step(60 + browse::slide);  // the disclaimer at rest
   const rt::Semantics& s = p.game().semantics();
-  ASSERT_EQ(s.nodes.size(), 2u);
+  ASSERT_EQ(s.nodes.size(), 3u);
   EXPECT_EQ(s.nodes[0].role, rt::Role::dialog);
   EXPECT_EQ(s.nodes[0].label, "DISCLAIMER");
   EXPECT_TRUE(s.nodes[0].activatable);
   EXPECT_EQ(s.nodes[1].parent, 0);
+  // Its link is a button of the dialog's, and activating it opens the page.
+  EXPECT_EQ(s.nodes[2].label, "privacy.html");
+  EXPECT_EQ(s.nodes[2].parent, 0);
+  EXPECT_EQ(s.nodes[2].leads, rt::Leads::page);
+  ASSERT_TRUE(p.game().activate(2));
+  p.step(2);  // the press, then the release: the tap
+  EXPECT_EQ(p.game().page_to_open(), "privacy.html");
   const std::uint64_t version = s.version;
   p.step(5);
   EXPECT_EQ(p.game().semantics().version, version) << "nothing changed";

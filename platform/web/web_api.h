@@ -57,7 +57,9 @@ void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba);
 int ft_start(double display_w, double display_h, double seed);
 
 // Input in logical screen coordinates (0..720, 0..H): the host maps CSS
-// pixels through the canvas's letterbox itself. Key codes: 8 back, 27 Escape.
+// pixels through the canvas's letterbox itself. Key codes (runtime/input.h):
+// 8 back, 27 Escape, 9 Tab, 137 Shift+Tab, 13 Enter, 32 Space, 36 Home,
+// 37 to 40 the arrows.
 void ft_pointer_down(double x, double y);
 void ft_pointer_move(double x, double y);
 void ft_pointer_up(double x, double y);
@@ -108,6 +110,32 @@ double ft_logical_height();
 //     frame's commands.
 // Scene coordinates minus (view_x, view_y) are logical screen coordinates.
 const void* ft_draw_list();
+
+// For screen readers and the keyboard: what the screen holds after the last
+// frame (runtime/semantics.h), in reading order.
+//   struct SemanticsView {
+//     uint32 version;               0    moves when nodes or title change
+//     uint32 title, title_length;   4, 8  UTF-8: the breadcrumb path
+//     uint32 nodes, node_count;     12, 16
+//     int32 focused;                20   the keyboard's focus, -1 none
+//     uint8 focus_shown; pad[3];    24   its ring is drawn
+//   };
+//   struct NodeView {
+//     uint32 label, label_length;   0, 4  UTF-8
+//     float x0, y0, x1, y1;         8..20 logical screen coordinates
+//     int32 parent;                 24   -1 none: a dialog's text, the wheel's categories
+//     uint8 role, leads, activatable, arrows;  28..31
+//   };
+//     role 0 button, 1 heading, 2 text, 3 dialog, 4 image; leads 0 nothing,
+//     1 a list, 2 a definition, 3 another screen, 4 a page beside the app
+//     (the disclaimer's link); arrows: the arrow keys
+//     turn it.
+const void* ft_semantics();
+// A screen reader's activation of node i: a tap at its centre, through the
+// input record. 1 if it went in.
+int ft_activate(int index);
+// A screen reader's focus moved to node i (recorded as input).
+void ft_focus(int index);
 
 //   struct SpriteInfo {
 //     int32 width, height, frame_count;   0, 4, 8   one frame's size; frames stacked downward

@@ -65,6 +65,10 @@ struct Core {
   std::uint64_t hash = rt::draw_hash_start;  // every frame's draw list so far
   std::string hash_text;
   DrawListView view{};
+  web::SemanticsView semantics{};
+  std::vector<web::NodeView> nodes;
+  std::uint64_t semantics_version = 0;
+  float semantics_view_x = 0, semantics_view_y = 0;
   std::array<SpriteInfo, app::sprite_count> sprites{};
   std::array<FontInfo, app::font_count> fonts{};
   double x = 0, y = 0;  // the pointer's last usable position
@@ -300,6 +304,50 @@ FT_EXPORT(ft_session_hash) const char* ft_session_hash() {
 }
 
 FT_EXPORT(ft_draw_list) const void* ft_draw_list() { return &core.view; }
+
+// The screen's description after the last frame, in logical screen
+// coordinates; its nodes are rewritten only when it or the view changed.
+FT_EXPORT(ft_semantics) const void* ft_semantics() {
+  web::SemanticsView& v = core.semantics;
+  if (!core.game) return &v;
+  const rt::Semantics& s = core.game->semantics();
+  const rt::DrawList& d = core.game->draw_list();
+  const auto vx = static_cast<float>(d.view_x), vy = static_cast<float>(d.view_y);
+  if (s.version != core.semantics_version || vx != core.semantics_view_x ||
+      vy != core.semantics_view_y || core.nodes.size() != s.nodes.size()) {
+    core.semantics_version = s.version;
+    core.semantics_view_x = vx;
+    core.semantics_view_y = vy;
+    core.nodes.clear();
+    for (const rt::SemanticNode& n : s.nodes)
+      core.nodes.push_back({address(n.label.data()), static_cast<std::uint32_t>(n.label.size()),
+                            static_cast<float>(n.x0) - vx, static_cast<float>(n.y0) - vy,
+                            static_cast<float>(n.x1) - vx, static_cast<float>(n.y1) - vy, n.parent,
+                            static_cast<std::uint8_t>(n.role), static_cast<std::uint8_t>(n.leads),
+                            n.activatable ? std::uint8_t{1} : std::uint8_t{0},
+                            n.arrows ? std::uint8_t{1} : std::uint8_t{0}});
+    ++v.version;
+  }
+  v.title = address(s.title.data());
+  v.title_length = static_cast<std::uint32_t>(s.title.size());
+  v.nodes = address(core.nodes.data());
+  v.node_count = static_cast<std::uint32_t>(core.nodes.size());
+  v.focused = core.game->focused();
+  v.focus_shown = core.game->focus_shown() ? 1 : 0;
+  return &v;
+}
+
+// A screen reader's activation of node i of the last description: a tap at
+// its centre. 1 if it went in, 0 if the node cannot be activated.
+FT_EXPORT(ft_activate) int ft_activate(int index) {
+  return core.game && core.game->activate(index) ? 1 : 0;
+}
+
+// A screen reader moved its focus to node i of the last description.
+FT_EXPORT(ft_focus) void ft_focus(int index) {
+  if (core.game && index >= 0 && index < rt::session_focus_limit)
+    core.game->input({rt::InputEvent::focus, 0, 0, 0, index});
+}
 
 FT_EXPORT(ft_sprite_count) int ft_sprite_count() { return core.game ? app::sprite_count : 0; }
 FT_EXPORT(ft_sprite_info) const void* ft_sprite_info(int id) {

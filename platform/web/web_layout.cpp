@@ -11,6 +11,7 @@
 #include "platform/web/web_api.h"
 #include "runtime/colour.h"
 #include "runtime/draw_list.h"
+#include "runtime/semantics.h"
 
 namespace {
 
@@ -113,6 +114,38 @@ constexpr Entry entries[] = {
     FT_FIELD("sprite", web::SpriteInfo, xorigin),
     FT_FIELD("sprite", web::SpriteInfo, yorigin),
     FT_FIELD("sprite", web::SpriteInfo, rgba),
+
+    FT_SIZE("node", web::NodeView),
+    FT_FIELD("node", web::NodeView, label),
+    FT_FIELD("node", web::NodeView, label_length),
+    FT_FIELD("node", web::NodeView, x0),
+    FT_FIELD("node", web::NodeView, y0),
+    FT_FIELD("node", web::NodeView, x1),
+    FT_FIELD("node", web::NodeView, y1),
+    FT_FIELD("node", web::NodeView, parent),
+    FT_FIELD("node", web::NodeView, role),
+    FT_FIELD("node", web::NodeView, leads),
+    FT_FIELD("node", web::NodeView, activatable),
+    FT_FIELD("node", web::NodeView, arrows),
+    FT_VALUE("role", rt::Role, button),
+    FT_VALUE("role", rt::Role, heading),
+    FT_VALUE("role", rt::Role, text),
+    FT_VALUE("role", rt::Role, dialog),
+    FT_VALUE("role", rt::Role, image),
+    FT_VALUE("leads", rt::Leads, nothing),
+    FT_VALUE("leads", rt::Leads, list),
+    FT_VALUE("leads", rt::Leads, definition),
+    FT_VALUE("leads", rt::Leads, screen),
+    FT_VALUE("leads", rt::Leads, page),
+
+    FT_SIZE("semantics", web::SemanticsView),
+    FT_FIELD("semantics", web::SemanticsView, version),
+    FT_FIELD("semantics", web::SemanticsView, title),
+    FT_FIELD("semantics", web::SemanticsView, title_length),
+    FT_FIELD("semantics", web::SemanticsView, nodes),
+    FT_FIELD("semantics", web::SemanticsView, node_count),
+    FT_FIELD("semantics", web::SemanticsView, focused),
+    FT_FIELD("semantics", web::SemanticsView, focus_shown),
 
     FT_SIZE("font", web::FontInfo),
     FT_FIELD("font", web::FontInfo, atlas_width),

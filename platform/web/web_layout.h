@@ -34,6 +34,25 @@ struct FontInfo {
   std::uint32_t atlas;  // one byte of coverage a pixel
 };
 
+// One node of the screen's description (runtime/semantics.h), its label as
+// UTF-8 bytes in the module's memory.
+struct NodeView {
+  std::uint32_t label, label_length;
+  float x0, y0, x1, y1;  // logical screen coordinates
+  std::int32_t parent;   // -1 for none
+  std::uint8_t role, leads, activatable, arrows;
+};
+
+// The description of the screen after the last frame, and the keyboard's
+// focus on it. version moves (its low 32 bits) when the nodes or the title do.
+struct SemanticsView {
+  std::uint32_t version;
+  std::uint32_t title, title_length;
+  std::uint32_t nodes, node_count;
+  std::int32_t focused;  // the node the focus is on, -1 none
+  std::uint8_t focus_shown, pad[3];
+};
+
 }  // namespace web
 
 static_assert(sizeof(web::DrawListView) == 44);
@@ -89,3 +108,13 @@ static_assert(offsetof(web::SpriteInfo, xorigin) == 12 &&
 static_assert(sizeof(web::FontInfo) == 12);
 static_assert(offsetof(web::FontInfo, atlas_width) == 0 &&
               offsetof(web::FontInfo, atlas_height) == 4 && offsetof(web::FontInfo, atlas) == 8);
+
+static_assert(sizeof(web::NodeView) == 32);
+static_assert(offsetof(web::NodeView, label_length) == 4 && offsetof(web::NodeView, x0) == 8);
+static_assert(offsetof(web::NodeView, y1) == 20 && offsetof(web::NodeView, parent) == 24);
+static_assert(offsetof(web::NodeView, role) == 28 && offsetof(web::NodeView, arrows) == 31);
+static_assert(sizeof(web::SemanticsView) == 28);
+static_assert(offsetof(web::SemanticsView, title) == 4 &&
+              offsetof(web::SemanticsView, nodes) == 12);
+static_assert(offsetof(web::SemanticsView, focused) == 20 &&
+              offsetof(web::SemanticsView, focus_shown) == 24);

@@ -108,8 +108,8 @@ const firstGestures = [
   // A tap on the card closes it, and the release notes follow: one Escape to go.
   { name: 'a touch on the notice card', give: (app) => app.tap(360, 900), escapes: 1 },
   { name: 'a mouse click on the notice card', give: (app) => app.click(360, 900), escapes: 1 },
-  // Enter leaves the disclaimer open: two Escapes, for it and for the release notes.
-  { name: 'Enter, a key the app has no use for', give: (app) => app.page.keyboard.press('Enter'),
+  // A letter leaves the disclaimer open: two Escapes, for it and for the release notes.
+  { name: 'A, a key the app has no use for', give: (app) => app.page.keyboard.press('a'),
     escapes: 2 },
 ];
 for (const { name, give, escapes } of firstGestures) {
@@ -158,7 +158,7 @@ test('each input gives the back button its presses back', { skip }, async (t) =>
   // Short of the reserve first, so the second input finds some still there.
   let keys = 0;
   for (const presses of [reserve - 1, reserve]) {
-    await app.page.keyboard.press('Enter');
+    await app.page.keyboard.press('a');
     for (let i = 1; i <= presses; ++i)
       await backStays(app, ++keys, `back ${i} of ${presses} after an input`);
   }

@@ -12,7 +12,7 @@ import { instantiate } from './wasi.mjs';
 const { skip, module } = builtModule();
 
 const widths = { u8: 1, i32: 4, u32: 4, f32: 4, rgb: 3 };
-const structs = ['drawList', 'cmd', 'quad', 'surfaceOp', 'sprite', 'font'];
+const structs = ['drawList', 'cmd', 'quad', 'surfaceOp', 'sprite', 'font', 'node', 'semantics'];
 
 test('the table describes whole structs, fields apart and aligned', { skip }, () => {
   const layout = readLayout(instantiate(module));
@@ -38,7 +38,7 @@ test('the table describes whole structs, fields apart and aligned', { skip }, ()
       assert.ok(fields.some((f) => f.at < word + 4 && f.at + f.width > word),
         `${group}: nothing at bytes ${word}..${word + 3}`);
   }
-  for (const group of ['cmdType', 'surfaceOpKind']) {
+  for (const group of ['cmdType', 'surfaceOpKind', 'role', 'leads']) {
     const values = Object.values(layout[group]);
     assert.equal(new Set(values).size, values.length, `${group}: values apart`);
   }

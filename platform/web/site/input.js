@@ -1,8 +1,13 @@
 // Pointer and key input for the core. The first pointer down (mouse, pen or
 // finger alike) is the app's one pointer until it lifts; others are ignored.
-// Backspace and Escape are the app's two keys.
+// Keys go to the app by its own codes (runtime/input.h): Backspace and
+// Escape, and the keyboard's way round a screen.
 
-const keys = { Backspace: 8, Escape: 27 };
+const keys = {
+  Backspace: 8, Escape: 27, Tab: 9, Enter: 13, ' ': 32, Home: 36,
+  ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
+};
+const shiftTab = 137;
 
 // toLogical maps client coordinates to the logical screen.
 export function attachInput(canvas, core, toLogical) {
@@ -46,13 +51,20 @@ export function attachInput(canvas, core, toLogical) {
   canvas.addEventListener('pointercancel', (e) => lift(e, true));
   canvas.addEventListener('lostpointercapture', (e) => lift(e, true));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  // Safari's pinch zoom ignores the viewport's user-scalable=no.
-  document.addEventListener('gesturestart', (e) => e.preventDefault());
 
+  // The browser's own shortcuts (with Ctrl, Alt or Meta) stay the browser's,
+  // and so do the keys of a control that is not the app's (the page's own
+  // message button).
+  const ours = (e) => keys[e.key] !== undefined && !e.ctrlKey && !e.altKey && !e.metaKey &&
+    !(e.target instanceof HTMLElement && e.target.closest('#message'));
   addEventListener('keydown', (e) => {
-    const code = keys[e.key];
-    if (code === undefined) return;
+    if (!ours(e)) return;
     e.preventDefault();
-    if (!e.repeat) core.x.ft_key(code);
+    if (e.repeat) return;
+    core.x.ft_key(e.key === 'Tab' && e.shiftKey ? shiftTab : keys[e.key]);
+  });
+  // A button's Space acts as the key comes up: the app has taken it already.
+  addEventListener('keyup', (e) => {
+    if (ours(e)) e.preventDefault();
   });
 }

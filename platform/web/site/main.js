@@ -4,6 +4,7 @@
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
+import { Mirror } from './mirror.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
 
@@ -244,6 +245,8 @@ async function start() {
 
   const back = new BackButton(() => core.x.ft_key(8));
   attachInput(canvas, core, toLogical);
+  const mirror = new Mirror(core, document.getElementById('mirror'),
+    document.getElementById('announce'), toClient);
 
   let last = performance.now();
   const tick = (now) => {
@@ -262,8 +265,12 @@ async function start() {
         }
         // Only the last due frame is drawn: drawing the others too would
         // only slow a device that draws late further behind real time.
-        if (i === due - 1) renderer.drawFrame();
-        else renderer.frameSurfaces();
+        if (i === due - 1) {
+          renderer.drawFrame();
+          mirror.update();
+        } else {
+          renderer.frameSurfaces();
+        }
       }
       if ((due > 0 || presentDue) && !renderer.lost) {
         renderer.present();

@@ -16,6 +16,7 @@ const files = [
   'core.js',
   'input.js',
   'layout.js',
+  'mirror.js',
   'renderer.js',
   'settings.js',
   'wasi.js',

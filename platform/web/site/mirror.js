@@ -1,0 +1,276 @@
+// The screen for screen readers: real page elements, kept in step with the
+// core's description of what it drew (ft_semantics), each laid over the part
+// of the canvas it stands for, so that a reader's touch exploration finds it
+// where the eye does. They are transparent and let the pointer through to the
+// canvas; the core draws the focus ring. A reader's activation is a tap at the
+// node's centre (ft_activate); its focus moves the app's (ft_focus); each new
+// screen is announced ("FRUITY, 4 items").
+import { need, readStruct } from './layout.js';
+
+const hints = {
+  list: 'Opens a list',
+  definition: 'Opens its definition',
+  screen: 'Switches screen',
+  page: 'Opens the page beside the app',
+};
+
+export class Mirror {
+  // toClient maps a logical point to CSS pixels of the page; root holds the
+  // elements, live is the region that announces each new screen.
+  constructor(core, root, live, toClient) {
+    this.core = core;
+    this.root = root;
+    this.live = live;
+    this.toClient = toClient;
+    const l = core.layout;
+    need(l, 'semantics', 'version', 'title', 'title_length', 'nodes', 'node_count', 'focused',
+      'focus_shown');
+    need(l, 'node', 'size', 'label', 'label_length', 'x0', 'y0', 'x1', 'y1', 'parent', 'role',
+      'leads', 'activatable', 'arrows');
+    this.roles = Object.fromEntries(Object.entries(need(l, 'role', 'button', 'heading', 'text',
+      'dialog', 'image')).map(([k, v]) => [v, k]));
+    this.leads = Object.fromEntries(Object.entries(need(l, 'leads', 'nothing', 'list',
+      'definition', 'screen', 'page')).map(([k, v]) => [v, k]));
+    this.version = -1;
+    this.title = null;
+    this.nodes = []; // this screen's nodes as read, each with its element
+    this.byKey = new Map(); // elements by what they are, kept while they stay
+    this.focused = -1; // the core's focus as last mirrored
+    root.addEventListener('click', (e) => this.clicked(e));
+    root.addEventListener('focusin', (e) => this.focusedIn(e));
+  }
+
+  // After each drawn frame: the elements follow the description.
+  update() {
+    const x = this.core.x;
+    const head = readStruct(x.memory, this.core.layout, 'semantics', x.ft_semantics());
+    if (head.version !== this.version) {
+      this.version = head.version;
+      this.read(head);
+    }
+    this.place();
+    const title = this.core.text(head.title, head.title_length);
+    if (title !== this.title) {
+      this.title = title;
+      document.title = title ? `${speakable(title)} · Flavour Tree` : 'Flavour Tree';
+      this.announce(title);
+    }
+    this.follow(head.focus_shown ? head.focused : -1);
+  }
+
+  read(head) {
+    const l = this.core.layout, size = l.node.size;
+    const nodes = [];
+    for (let i = 0; i < head.node_count; ++i) {
+      const n = readStruct(this.core.x.memory, l, 'node', head.nodes + i * size);
+      n.label = this.core.text(n.label, n.label_length);
+      n.role = this.roles[n.role];
+      n.leads = this.leads[n.leads];
+      n.index = i;
+      nodes.push(n);
+    }
+    // Keyed by role, label and parent: an element stays the same element
+    // while its node lasts (a sliding button keeps its focus).
+    const seen = new Map();
+    for (const n of nodes) {
+      const parent = n.parent >= 0 ? nodes[n.parent] : null;
+      let key = `${n.role}\u0000${n.label}\u0000${parent ? parent.key : ''}`;
+      const again = (seen.get(key) ?? 0) + 1;
+      seen.set(key, again);
+      if (again > 1) key += `\u0000${again}`;
+      n.key = key;
+      n.el = this.byKey.get(key) ?? make(n, parent);
+      fill(n);
+    }
+    const keep = new Set(nodes.map((n) => n.key));
+    for (const [key, el] of this.byKey) {
+      if (keep.has(key)) continue;
+      el.list?.remove();
+      el.remove();
+      this.byKey.delete(key);
+    }
+    for (const n of nodes) this.byKey.set(n.key, n.el);
+    const children = (n) => nodes.filter((c) => c.parent === n.index).map((c) => c.el);
+    for (const n of nodes) {
+      if (n.role === 'dialog') order(n.el, [n.el.heading, ...children(n), n.el.closeButton]);
+      if (n.role === 'image') order(n.el.list, children(n));
+    }
+    // Top-level nodes in reading order, each followed by its children that
+    // do not live inside it (a definition after its heading).
+    order(this.root, nodes.filter((n) => n.parent < 0).flatMap((n) => [
+      n.el,
+      ...(n.role === 'image' ? [n.el.list] : []),
+      ...(inside(n) ? [] : children(n)),
+    ]));
+    this.nodes = nodes;
+    this.dialogFocus(nodes.find((n) => n.role === 'dialog'));
+  }
+
+  // A dialog takes the page's focus as it opens; when it has gone the focus
+  // goes back where it was, or else to the screen's first button.
+  dialogFocus(dialog) {
+    const el = dialog?.el ?? null;
+    if (el && el !== this.dialog) {
+      const before = document.activeElement;
+      if (!this.returnTo && before && this.root.contains(before) && !before.closest('[role=dialog]'))
+        this.returnTo = before;
+      this.focusQuietly(el);
+    }
+    if (!el && this.dialog) this.restoreDue = true;
+    this.dialog = el;
+    if (!this.restoreDue) return;
+    const first = this.nodes.find((n) => n.role === 'button' && n.leads !== 'screen');
+    const target = this.returnTo?.isConnected ? this.returnTo : first?.el;
+    if (!target) return;
+    this.focusQuietly(target);
+    this.restoreDue = false;
+    this.returnTo = null;
+  }
+
+  // The page's own focus moves, and the app is not told: its ring stays as it was.
+  focusQuietly(el) {
+    this.echo = el;
+    el.focus({ preventScroll: true });
+    this.echo = null;
+  }
+
+  // Each element over its node's rectangle, in CSS pixels of the page.
+  place() {
+    for (const n of this.nodes) {
+      if (n.parent >= 0 && inside(this.nodes[n.parent])) continue; // they flow within it
+      const a = this.toClient(n.x0, n.y0), b = this.toClient(n.x1, n.y1);
+      const box = {
+        left: `${a.x}px`, top: `${a.y}px`,
+        width: `${Math.max(0, b.x - a.x)}px`, height: `${Math.max(0, b.y - a.y)}px`,
+      };
+      for (const el of n.el.list ? [n.el, n.el.list] : [n.el]) {
+        for (const [k, v] of Object.entries(box)) if (el.style[k] !== v) el.style[k] = v;
+      }
+    }
+  }
+
+  // A new screen is said once: its last step, and how many entries it lists.
+  announce(title) {
+    if (!title) return;
+    const name = speakable(title.split(' ~ ').pop());
+    const items = this.nodes.filter((n) => n.role === 'button' &&
+      (n.leads === 'list' || n.leads === 'definition')).length;
+    const heading = this.nodes.find((n) => n.role === 'heading');
+    const said = items > 0 ? `${name}, ${items} ${items === 1 ? 'item' : 'items'}`
+      : heading ? `${name}, definition` : name;
+    this.live.textContent = said;
+  }
+
+  // The page's focus goes where the app's is, while the app shows its ring.
+  follow(index) {
+    const changed = index !== this.focused;
+    this.focused = index;
+    if (index < 0) return;
+    const n = this.nodes[index];
+    if (!n || !changed && document.activeElement === n.el) return;
+    if (document.activeElement !== n.el) this.focusQuietly(n.el);
+  }
+
+  focusedIn(e) {
+    if (e.target === this.echo) return;
+    const index = Number(e.target.closest('[data-node]')?.dataset.node);
+    if (!Number.isInteger(index) || index === this.focused) return;
+    const n = this.nodes[index];
+    if (!n || !(n.role === 'button' || n.role === 'dialog' || n.arrows)) return;
+    this.focused = index;
+    this.core.x.ft_focus(index);
+  }
+
+  clicked(e) {
+    const el = e.target.closest('button[data-node]');
+    if (!el) return;
+    e.preventDefault();
+    this.core.x.ft_activate(Number(el.dataset.node));
+  }
+}
+
+// Puts elements in the given order under a parent, moving only those out of
+// place: moving a focused element takes its focus away.
+function order(parent, elements) {
+  let at = parent.firstElementChild;
+  for (const el of elements) {
+    if (at === el) {
+      at = el.nextElementSibling;
+      continue;
+    }
+    parent.insertBefore(el, at);
+  }
+}
+
+// A dialog holds its body and the wheel's list its categories; other
+// children stand beside their parent.
+const inside = (n) => n.role === 'dialog' || n.role === 'image';
+
+let ids = 0;
+
+function make(n, parent) {
+  let el;
+  switch (n.role) {
+    case 'button':
+      el = document.createElement('button');
+      el.type = 'button';
+      break;
+    case 'heading':
+      el = document.createElement('h2');
+      break;
+    case 'dialog': {
+      el = document.createElement('div');
+      el.setAttribute('role', 'dialog');
+      el.setAttribute('aria-modal', 'true');
+      el.tabIndex = -1;
+      el.heading = document.createElement('h2');
+      el.heading.id = `mirror-${++ids}`;
+      el.setAttribute('aria-labelledby', el.heading.id);
+      el.closeButton = document.createElement('button');
+      el.closeButton.type = 'button';
+      el.closeButton.textContent = 'Close';
+      break;
+    }
+    case 'image':
+      el = document.createElement('div');
+      el.setAttribute('role', 'img');
+      el.tabIndex = -1;
+      el.list = document.createElement('ul');
+      el.list.className = 'mirror-node';
+      el.list.setAttribute('aria-label', 'Its categories');
+      break;
+    default: // text: a dialog's body, a definition, or one of the wheel's categories
+      el = document.createElement(parent?.role === 'image' ? 'li' : 'p');
+  }
+  if (!parent) el.classList.add('mirror-node');
+  return el;
+}
+
+function fill(n) {
+  const el = n.el;
+  el.dataset.node = n.index;
+  switch (n.role) {
+    case 'button':
+      if (el.textContent !== n.label) el.textContent = n.label;
+      if (hints[n.leads]) el.setAttribute('aria-description', hints[n.leads]);
+      el.setAttribute('aria-disabled', n.activatable ? 'false' : 'true');
+      break;
+    case 'dialog':
+      if (el.heading.textContent !== n.label) el.heading.textContent = n.label;
+      el.closeButton.dataset.node = n.index;
+      el.closeButton.setAttribute('aria-disabled', n.activatable ? 'false' : 'true');
+      break;
+    case 'image':
+      el.setAttribute('aria-label', n.label);
+      if (n.arrows)
+        el.setAttribute('aria-description', 'The arrow keys turn it; Home sets it upright');
+      break;
+    default:
+      if (el.textContent !== n.label) el.textContent = n.label;
+  }
+}
+
+// The path's separators read as pauses, not as "tilde".
+function speakable(text) {
+  return text.replaceAll(' ~ ', ', ');
+}
