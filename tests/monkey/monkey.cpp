@@ -109,7 +109,7 @@ class Monkey {
   }
 
   void act() {
-    switch (pick(16)) {
+    switch (pick(18)) {
       case 0:
       case 1:
       case 2:
@@ -187,6 +187,26 @@ class Monkey {
         }
         frames(1 + pick(120));
         break;
+      case 16: {  // the keyboard's way round: a few of its keys, quick or slow
+        static constexpr int keys[] = {rt::key_tab,   rt::key_tab_back, rt::key_enter,
+                                       rt::key_space, rt::key_home,     rt::key_left,
+                                       rt::key_up,    rt::key_right,    rt::key_down};
+        for (int n = 1 + pick(4); n > 0; --n) {
+          key(keys[pick(static_cast<int>(std::size(keys)))]);
+          if (!frames(1 + pick(20))) break;
+        }
+        break;
+      }
+      case 17: {  // a screen reader: its focus somewhere, or an activation
+        const int count = static_cast<int>(app_->game().semantics().nodes.size());
+        const int node = pick(count + 2) - 1;  // now and then none
+        if (pick(2))
+          app_->input({rt::InputEvent::focus, 0, 0, 0, node < 0 ? 0 : node});
+        else
+          app_->game().activate(node);
+        frames(1 + pick(30));
+        break;
+      }
       case 14: {  // a burst of events of no sense in one frame
         for (int n = pick(8); n > 0; --n) {
           const int k = pick(5);

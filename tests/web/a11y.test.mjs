@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { browserSuite, drawList, frames, open, pixel, untilFrame } from './browser.mjs';
+import { browserSuite, client, drawList, frames, open, pixel, untilFrame } from './browser.mjs';
 
 const suite = browserSuite();
 const { skip } = suite;
@@ -60,6 +60,14 @@ test('the root reads as the nine categories, and a reader opens FRUITY and a car
     assert.equal(await said(page), 'START, 9 items');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.match(named(root, 'image')[0], /Flavour Tree/);
+    // Each element lies over what it stands for: FLORAL's button over its row.
+    const box = await page.evaluate(() => {
+      const r = document.querySelector('#mirror button').getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom];
+    });
+    const [a, b] = [await client(page, 24, 108), await client(page, 696, 212)];
+    const drawn = [a.x, a.y, b.x, b.y];
+    box.forEach((v, i) => assert.ok(Math.abs(v - drawn[i]) < 1, `FLORAL at ${box}: ${drawn}`));
     await axe(page, 'the root');
 
     await click(page, 'FRUITY');
