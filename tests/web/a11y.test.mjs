@@ -191,5 +191,16 @@ test('the page may be zoomed, and the app carries on', { skip }, async () => {
   const before = await page.evaluate(() => window.flavourTree.frame());
   await frames(page, 10);
   assert.ok(await page.evaluate(() => window.flavourTree.frame()) > before, 'still running');
+
+  // Text zoomed to three times the usual size: the app's box is the page's as before.
+  const box = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  const usual = await box();
+  await cdp.send('Page.setFontSizes', { fontSizes: { standard: 48, fixed: 39 } });
+  await page.reload();
+  await page.evaluate(() => window.flavourTree.ready);
+  assert.deepEqual(await box(), usual);
   await ctx.close();
 });
