@@ -6,11 +6,6 @@ namespace app {
 
 namespace {
 
-// What the focus can rest on: buttons, dialogs and what the arrows turn.
-bool focusable(const rt::SemanticNode& n) {
-  return n.role == rt::Role::button || n.role == rt::Role::dialog || n.arrows;
-}
-
 // Nothing is sliding: every button and dialog can be acted on.
 std::uint64_t title_hash(std::string_view title) {
   std::uint64_t h = 1469598103934665603ull;
@@ -30,7 +25,7 @@ int Keyboard::find(const rt::Semantics& s, const Mark& m) {
   if (!m.set) return -1;
   for (std::size_t i = 0; i < s.nodes.size(); ++i) {
     const rt::SemanticNode& n = s.nodes[i];
-    if (n.role == m.role && n.label == m.label && focusable(n)) return static_cast<int>(i);
+    if (n.role == m.role && n.label == m.label && rt::takes_focus(n)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -48,7 +43,7 @@ void Keyboard::before_frame(const rt::FrameInput& in, bool own_press, const rt::
   // The host read the description as the last frame left it: so is it now.
   world.describe(s);
   if (static_cast<std::size_t>(in.focus) < s.nodes.size() &&
-      focusable(s.nodes[static_cast<std::size_t>(in.focus)])) {
+      rt::takes_focus(s.nodes[static_cast<std::size_t>(in.focus)])) {
     take(s, in.focus);
     shown_ = true;
     screen_ = title_hash(s.title);
@@ -66,7 +61,7 @@ void Keyboard::settle(const rt::Semantics& s) {
     }
   for (std::size_t i = 0; i < s.nodes.size(); ++i) {
     const rt::SemanticNode& n = s.nodes[i];
-    if (focusable(n) && !(n.parent < 0 && n.leads == rt::Leads::screen))
+    if (rt::takes_focus(n) && !(n.parent < 0 && n.leads == rt::Leads::screen))
       return take(s, static_cast<int>(i));
   }
   index_ = -1;
@@ -90,7 +85,7 @@ void Keyboard::move(const rt::Semantics& s, int step) {
   int i = index_;
   for (int tried = 0; tried < n; ++tried) {
     i = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
-    if (focusable(s.nodes[static_cast<std::size_t>(i)])) return take(s, i);
+    if (rt::takes_focus(s.nodes[static_cast<std::size_t>(i)])) return take(s, i);
   }
 }
 

@@ -29,6 +29,11 @@ struct SemanticNode {
   bool operator==(const SemanticNode&) const = default;
 };
 
+// What the keyboard's focus can rest on: buttons, dialogs and what the arrows turn.
+inline bool takes_focus(const SemanticNode& n) {
+  return n.role == Role::button || n.role == Role::dialog || n.arrows;
+}
+
 struct Sprite;
 // A node over the sprite's bounding rectangle drawn at (x, y), scale 1: the
 // same rectangle that its taps are tested against.
