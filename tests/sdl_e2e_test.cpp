@@ -115,6 +115,9 @@ class SdlApp : public testing::Test {
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
+    // Not the desktop's screen reader bus: atspi_test gives the app its own.
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     sdl::OpenFailure failure;
     hash_ = rt::draw_hash_start;
     app_ = sdl::Platform::open(assets(), 1, &failure, session);

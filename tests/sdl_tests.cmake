@@ -1,9 +1,13 @@
 # The desktop platform end to end: the real SDL platform on SDL's offscreen
 # video driver, fed real SDL events. The test sets the drivers itself, so it
 # runs the same from ctest or by hand.
+# The screen reader tests start their own dbus-daemon as the accessibility bus.
 add_executable(ft_sdl_e2e ${CMAKE_CURRENT_LIST_DIR}/sdl_e2e_test.cpp
-                          ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp)
-target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl ft_headless GTest::gtest GTest::gtest_main)
+                          ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp
+                          ${CMAKE_CURRENT_LIST_DIR}/atspi_test.cpp
+                          ${CMAKE_CURRENT_LIST_DIR}/atspi_reader.cpp)
+target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl ft_headless PkgConfig::DBUS GTest::gtest
+                                         GTest::gtest_main)
 gtest_discover_tests(ft_sdl_e2e TEST_PREFIX "sdl." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 # The same drawing through a GPU renderer (Mesa's GL here), which turns

@@ -14,7 +14,9 @@ set -euo pipefail
 node_major_needed=18
 
 desktop=(build-essential cmake pkg-config libsdl2-dev libstb-dev librsvg2-bin fonts-inter)
-native=(clang-format clang libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils)
+# The screen reader tests run their own accessibility bus and AT-SPI registry.
+native=(clang-format clang libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils
+        dbus-daemon at-spi2-core)
 # LLVM's archiver indexes WebAssembly archives for wasm-ld; GNU ar does not.
 web=(clang lld llvm-14 wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen fonttools)
 browser=(chromium)

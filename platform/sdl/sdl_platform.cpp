@@ -92,6 +92,7 @@ std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t
 }
 
 Platform::~Platform() {
+  atspi_.reset();
   renderer_.reset();
   if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -152,6 +153,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
 
   place_window();
   SDL_ShowWindow(window_);
+  atspi_ = AtspiBridge::connect();
   return OpenError::none;
 }
 
@@ -219,7 +221,24 @@ void Platform::run_frame() {
 void Platform::step_and_draw() {
   game_->frame();
   if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
-  if (!game_->ended()) renderer_->draw(game_->draw_list());
+  if (game_->ended()) return;
+  renderer_->draw(game_->draw_list());
+  if (atspi_) atspi_->update(*game_, placement());
+}
+
+// The letterbox as a reader's geometry needs it: the logical screen's origin
+// and scale in window coordinates, and the window on the screen.
+AtspiBridge::Placement Platform::placement() const {
+  AtspiBridge::Placement p;
+  const SDL_FPoint o = to_window(0, 0), x = to_window(1, 0), y = to_window(0, 1);
+  p.x0 = o.x;
+  p.y0 = o.y;
+  p.sx = x.x - o.x;
+  p.sy = y.y - o.y;
+  SDL_GetWindowPosition(window_, &p.window_x, &p.window_y);
+  SDL_GetWindowSize(window_, &p.window_w, &p.window_h);
+  p.active = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  return p;
 }
 
 void Platform::handle(const SDL_Event& e) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "platform/sdl/atspi_bridge.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/settings_file.h"
 #include "runtime/frame_clock.h"
@@ -73,6 +74,9 @@ class Platform {
   SDL_Window* window() const { return window_; }
   Renderer& renderer() { return *renderer_; }
   const FileSettings& settings() const { return *settings_; }
+  // The screen as screen readers see it; null when the session has no
+  // accessibility bus.
+  const AtspiBridge* atspi() const { return atspi_.get(); }
 
  private:
   Platform() = default;
@@ -82,6 +86,7 @@ class Platform {
   void pointer(rt::InputEvent::Kind kind, SDL_FPoint at);
   void step_and_draw();
   void open_page(std::string_view page);
+  AtspiBridge::Placement placement() const;
 
   enum class Owner { none, mouse, finger };
 
@@ -93,6 +98,7 @@ class Platform {
   std::unique_ptr<FileSettings> settings_;
   rt::MemorySettings replay_settings_;  // a replayed session's
   std::optional<app::Game> game_;
+  std::unique_ptr<AtspiBridge> atspi_;
   rt::FrameClock clock_;
   // The device that went down first owns the gesture until it is released.
   Owner owner_ = Owner::none;

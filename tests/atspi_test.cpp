@@ -1,0 +1,339 @@
+// The desktop app as a Linux screen reader meets it: the real SDL platform
+// on SDL's offscreen driver, on an accessibility bus of the test's own (with
+// the real AT-SPI registry where a test needs one), read and driven by a
+// small reader over that bus as Orca would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "atspi_reader.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/sdl_platform.h"
+#include "runtime/draw_hash.h"
+
+namespace {
+
+using reader::Event;
+using reader::Ref;
+
+constexpr const char* root_path = "/org/a11y/atspi/accessible/root";
+// AT-SPI's numbers, as readers know them.
+constexpr std::uint32_t role_frame = 23, role_push_button = 43, role_application = 75;
+constexpr std::uint32_t state_enabled = 8, state_focusable = 11, state_focused = 12,
+                        state_sensitive = 24, state_showing = 25, state_visible = 30;
+constexpr std::uint32_t coords_window = 1;
+
+const std::vector<std::string> start_buttons = {
+    "FLORAL", "FRUITY",      "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER", "ROASTED",
+    "SPICES", "NUTTY/COCOA", "SWEET",          "Flavour wheel"};
+
+// The desktop app launched as the SDL tests launch it: its release notes
+// seen, so the disclaimer alone greets it.
+class App {
+ public:
+  App() {
+    char pattern[] = "/tmp/ft-atspi-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    home_ = pattern;
+    std::filesystem::create_directories(home_ + "/flavour-tree");
+    std::ofstream(home_ + "/flavour-tree/settings.ini") << "[version]\nnumber=120\n";
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
+    sdl::OpenFailure failure;
+    p_ = sdl::Platform::open(headless::shared_assets(), 1, &failure);
+    if (!p_) ADD_FAILURE() << failure.message;
+  }
+  ~App() {
+    p_.reset();
+    std::filesystem::remove_all(home_);
+  }
+  sdl::Platform* operator->() { return p_.get(); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      p_->pump_events();
+      p_->run_frame();
+      hash = rt::hash_draw_list(hash, p_->game().draw_list());
+    }
+  }
+  void key(SDL_Keycode sym) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = SDL_GetWindowID(p_->window());
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+      SDL_PushEvent(&e);
+    }
+  }
+  // The disclaimer opens after a second; Escape dismisses it.
+  void to_start() {
+    frames(60 + 23);
+    key(SDLK_ESCAPE);
+    frames(24);
+  }
+  // Tab and Enter open FLORAL, Backspace comes back: every frame hashed.
+  std::uint64_t walk() {
+    to_start();
+    key(SDLK_TAB);
+    frames(1);
+    key(SDLK_RETURN);
+    frames(70);
+    opened = title();
+    key(SDLK_BACKSPACE);
+    frames(70);
+    return hash;
+  }
+  std::string title() { return p_->game().semantics().title; }
+
+  std::uint64_t hash = rt::draw_hash_start;
+  std::string opened;  // the screen walk() opened
+
+ private:
+  std::string home_;
+  std::unique_ptr<sdl::Platform> p_;
+};
+
+// Each test says which buses the app finds; none leaks into the next.
+void no_buses() {
+  unsetenv("AT_SPI_BUS_ADDRESS");
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+class AtspiOnABus : public testing::Test {
+ protected:
+  virtual bool with_registry() const { return false; }
+  void SetUp() override {
+    no_buses();
+    if (reader::find_program("dbus-daemon").empty())
+      GTEST_SKIP() << "dbus-daemon is not installed (tools/deps.sh native brings it)";
+    std::string error;
+    ASSERT_TRUE(bus_.start(error)) << error;
+    if (with_registry()) {
+      ASSERT_TRUE(bus_.start_registry(error)) << error;
+    }
+  }
+  void TearDown() override {
+    reader_.reset();
+    app_.reset();
+    no_buses();
+  }
+
+  // The app on the bus, at rest on the first list, and a reader beside it.
+  void open_at_start() {
+    setenv("AT_SPI_BUS_ADDRESS", bus_.address().c_str(), 1);
+    app_ = std::make_unique<App>();
+    ASSERT_TRUE(*app_);
+    ASSERT_NE((*app_)->atspi(), nullptr) << "no bridge on " << bus_.address();
+    reader_ = std::make_unique<reader::Reader>(bus_.address(), [this] { app_->frames(1); });
+    ASSERT_TRUE(reader_->connected());
+    app_->to_start();
+    ASSERT_EQ(app_->title(), "START");
+  }
+  Ref root() { return {(*app_)->atspi()->bus_name(), root_path}; }
+  Ref frame() {
+    const std::vector<Ref> tops = reader_->children(root());
+    EXPECT_EQ(tops.size(), 1u);
+    return tops.empty() ? Ref{} : tops[0];
+  }
+  bool heard(const std::string& member, const Ref& on, const std::string& detail = "",
+             int detail1 = 0) {
+    const std::vector<Event>& all = reader_->events();
+    return std::any_of(all.begin(), all.end(), [&](const Event& e) {
+      return e.member == member && e.path == on.path && e.detail == detail && e.detail1 == detail1;
+    });
+  }
+
+  reader::Bus bus_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<reader::Reader> reader_;
+};
+
+class AtspiWithRegistry : public AtspiOnABus {
+  bool with_registry() const override { return true; }
+};
+
+TEST_F(AtspiOnABus, ReadsTheScreenAsItIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  EXPECT_EQ(reader_->name(root()), "Flavour Tree");
+  EXPECT_EQ(reader_->role(root()), role_application);
+  const std::vector<std::string> app_has = reader_->interfaces(root());
+  EXPECT_NE(std::find(app_has.begin(), app_has.end(), "org.a11y.atspi.Application"), app_has.end());
+  const Ref window = frame();
+  EXPECT_EQ(reader_->role(window), role_frame);
+  EXPECT_EQ(reader_->name(window), "START");
+  EXPECT_EQ(reader_->parent(window), root());
+
+  const std::vector<Ref> buttons = reader_->children(window);
+  ASSERT_EQ(buttons.size(), start_buttons.size());
+  const rt::Semantics& s = (*app_)->game().semantics();
+  ASSERT_EQ(s.nodes.size(), start_buttons.size());
+  const rt::DrawList& d = (*app_)->game().draw_list();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(start_buttons[i]);
+    const Ref& b = buttons[i];
+    EXPECT_EQ(reader_->name(b), start_buttons[i]);
+    EXPECT_EQ(reader_->role(b), role_push_button);
+    EXPECT_EQ(reader_->parent(b), window);
+    EXPECT_EQ(reader_->index_in_parent(b), static_cast<int>(i));
+    const std::set<std::uint32_t> states = reader_->states(b);
+    for (const std::uint32_t st :
+         {state_enabled, state_sensitive, state_focusable, state_showing, state_visible})
+      EXPECT_EQ(states.count(st), 1u) << "state " << st;
+    EXPECT_EQ(states.count(state_focused), 0u) << "no ring shows yet";
+    // Where a reader's mouse review or magnifier goes: over the button as drawn.
+    const rt::SemanticNode& n = s.nodes[i];
+    const SDL_FPoint a = (*app_)->to_window(n.x0 - d.view_x, n.y0 - d.view_y);
+    const SDL_FPoint z = (*app_)->to_window(n.x1 - d.view_x, n.y1 - d.view_y);
+    const reader::Reader::Box e = reader_->extents(b, coords_window);
+    EXPECT_NEAR(e.x, a.x, 1);
+    EXPECT_NEAR(e.y, a.y, 1);
+    EXPECT_NEAR(e.w, z.x - a.x, 1);
+    EXPECT_NEAR(e.h, z.y - a.y, 1);
+  }
+}
+
+// A reader's "activate" is a tap on the button: FRUITY opens, the window's
+// new name is announced, and objects that stayed keep their paths.
+TEST_F(AtspiOnABus, ActsOnAReadersWordAndAnnouncesTheNewScreen) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const Ref window = frame();
+  const std::vector<Ref> buttons = reader_->children(window);
+  ASSERT_EQ(buttons.size(), start_buttons.size());
+  reader_->forget();
+  EXPECT_TRUE(reader_->do_action(buttons[1], 0));
+  EXPECT_TRUE(reader_->await([&](const Event& e) {
+    return e.member == "PropertyChange" && e.path == window.path && e.detail == "accessible-name" &&
+           e.text == "START ~ FRUITY";
+  })) << "the new screen was never announced";
+  app_->frames(70);  // the slide ends
+  EXPECT_EQ(reader_->name(window), "START ~ FRUITY");
+  EXPECT_EQ(app_->title(), "START ~ FRUITY");
+
+  const std::vector<Ref> now = reader_->children(window);
+  std::vector<std::string> names;
+  for (const Ref& r : now) names.push_back(reader_->name(r));
+  const auto tab = std::find(names.begin(), names.end(), "Flavour wheel");
+  ASSERT_NE(tab, names.end());
+  EXPECT_EQ(now[static_cast<std::size_t>(tab - names.begin())], buttons.back())
+      << "the wheel's tab stayed on the screen, and so did its object";
+  EXPECT_EQ(std::find(names.begin(), names.end(), "FLORAL"), names.end());
+  EXPECT_EQ(reader_->role_error(buttons[0]), "org.freedesktop.DBus.Error.UnknownObject")
+      << "FLORAL's object went with it";
+  EXPECT_TRUE(heard("ChildrenChanged", window, "remove", 0)) << "FLORAL went, at index 0";
+  EXPECT_TRUE(heard("ChildrenChanged", window, "add", 0)) << "BERRY came, at index 0";
+}
+
+// The keyboard's focus is the reader's: a Tab is heard as FLORAL's focus,
+// and a reader's focus move is the keyboard's.
+TEST_F(AtspiOnABus, FollowsTheFocusBothWays) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const std::vector<Ref> buttons = reader_->children(frame());
+  ASSERT_EQ(buttons.size(), start_buttons.size());
+  const Ref floral = buttons[0], fruity = buttons[1];
+  reader_->forget();
+  app_->key(SDLK_TAB);
+  EXPECT_TRUE(reader_->await([&](const Event& e) {
+    return e.member == "Focus" && e.iface == "org.a11y.atspi.Event.Focus" && e.path == floral.path;
+  })) << "no focus event for FLORAL";
+  EXPECT_TRUE(heard("StateChanged", floral, "focused", 1));
+  EXPECT_EQ(reader_->states(floral).count(state_focused), 1u);
+
+  reader_->forget();
+  EXPECT_TRUE(reader_->grab_focus(fruity));
+  EXPECT_TRUE(
+      reader_->await([&](const Event& e) { return e.member == "Focus" && e.path == fruity.path; }));
+  EXPECT_TRUE(heard("StateChanged", floral, "focused", 0));
+  EXPECT_EQ(reader_->states(floral).count(state_focused), 0u);
+  EXPECT_EQ((*app_)->game().focused(), 1);
+  EXPECT_TRUE((*app_)->game().focus_shown());
+  app_->key(SDLK_RETURN);
+  app_->frames(70);
+  EXPECT_EQ(app_->title(), "START ~ FRUITY") << "Enter acts where the reader put the focus";
+  EXPECT_FALSE(reader_->grab_focus(frame())) << "the window itself takes no focus";
+}
+
+// A reader that starts from the registry's desktop finds the app there.
+TEST_F(AtspiWithRegistry, JoinsTheRegistrysDesktop) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const std::string registry = reader_->owner("org.a11y.atspi.Registry");
+  const std::vector<Ref> apps = reader_->children({registry, root_path});
+  ASSERT_NE(std::find(apps.begin(), apps.end(), root()), apps.end());
+  EXPECT_EQ(reader_->parent(root()), (Ref{registry, root_path}));
+  EXPECT_EQ(reader_->name(frame()), "START");
+}
+
+// With a bridge or without, the app draws the same frames.
+TEST_F(AtspiOnABus, ChangesNothingTheAppDraws) {
+  std::uint64_t alone = 0;
+  {
+    App app;  // no bus named at all
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->atspi(), nullptr);
+    alone = app.walk();
+  }
+  {
+    // A session bus with no accessibility bus on it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+    App app;
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->atspi(), nullptr);
+    EXPECT_EQ(app.walk(), alone);
+    no_buses();
+  }
+  setenv("AT_SPI_BUS_ADDRESS", bus_.address().c_str(), 1);
+  App app;
+  ASSERT_TRUE(app);
+  ASSERT_NE(app->atspi(), nullptr);
+  reader::Reader listening(bus_.address(), [] {});
+  EXPECT_EQ(app.walk(), alone);
+}
+
+// No bus, one that is not there, or one that has hung: no bridge, and the
+// app as it always was.
+TEST(AtspiNoBus, TheAppRunsAsBefore) {
+  const reader::SilentBus hung;
+  const std::string silent = hung.address();
+  struct Case {
+    const char* what;
+    const char* atspi_bus;
+    const char* session_bus;
+  };
+  const Case cases[] = {
+      {"no bus named", nullptr, nullptr},
+      {"an accessibility bus that is not there", "unix:path=/nonexistent/ft-a11y", nullptr},
+      {"a session bus that is not there", nullptr, "unix:path=/nonexistent/ft-session"},
+      {"an accessibility bus that never answers", silent.c_str(), nullptr},
+      {"a session bus that never answers", nullptr, silent.c_str()},
+  };
+  std::uint64_t first = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    no_buses();
+    if (c.atspi_bus) setenv("AT_SPI_BUS_ADDRESS", c.atspi_bus, 1);
+    if (c.session_bus) setenv("DBUS_SESSION_BUS_ADDRESS", c.session_bus, 1);
+    App app;
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->atspi(), nullptr);
+    const std::uint64_t hash = app.walk();
+    EXPECT_EQ(app.opened, "START ~ FLORAL");
+    EXPECT_EQ(app.title(), "START");
+    if (first == 0) first = hash;
+    EXPECT_EQ(hash, first);
+  }
+  no_buses();
+}
+
+}  // namespace
