@@ -6,13 +6,14 @@ namespace app {
 
 namespace {
 
-// Nothing is sliding: every button and dialog can be acted on.
+// Which screen this is, told by its title.
 std::uint64_t title_hash(std::string_view title) {
   std::uint64_t h = 1469598103934665603ull;
   for (char c : title) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return h;
 }
 
+// Nothing is sliding: every button and dialog can be acted on.
 bool at_rest(const rt::Semantics& s) {
   return std::all_of(s.nodes.begin(), s.nodes.end(), [](const rt::SemanticNode& n) {
     return n.activatable || (n.role != rt::Role::button && n.role != rt::Role::dialog);
