@@ -10,6 +10,7 @@
 #include "platform/headless/replay.h"
 #include "runtime/draw_hash.h"
 #include "runtime/session.h"
+#include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
 namespace {
@@ -20,6 +21,13 @@ std::string focused(fixture::App& p) {
   const rt::Semantics& s = p.game().semantics();
   const int i = p.game().focused();
   return i < 0 ? "" : std::string(s.nodes[static_cast<std::size_t>(i)].label);
+}
+
+std::vector<std::string> labels_of(const rt::Semantics& s, rt::Role role) {
+  std::vector<std::string> out;
+  for (const rt::SemanticNode& n : s.nodes)
+    if (n.role == role) out.emplace_back(n.label);
+  return out;
 }
 
 void press(fixture::App& p, int code, int frames = 1) {
@@ -94,6 +102,42 @@ TEST(Keyboard, TheWholeAppByKeysAlone) {
 
   // Nothing the keyboard did went in as pointer input: only keys are recorded.
   for (const rt::TimedEvent& t : recorded.events) EXPECT_EQ(t.event.kind, rt::InputEvent::key);
+}
+
+// Every definition is in reach of the keys: for each attribute, down the
+// arrows and in with Enter at each level, then its card is the screen, and
+// Backspace climbs back to the root.
+TEST(Keyboard, EveryDefinitionByKeys) {
+  fixture::App p;
+  p.step(browse::slide);
+  press(p, rt::key_tab);  // the ring, on FLORAL
+  int cards = 0;
+  for (const tree::Node& leaf : tree::nodes) {
+    if (leaf.kind != tree::NodeKind::leaf) continue;
+    std::vector<int> slots;  // the child index at each level, from the root down
+    for (const tree::Node* n = &leaf; n->parent >= 0;) {
+      const tree::Node* up = tree::find_node(n->parent);
+      int i = 0;
+      while (up->children[static_cast<std::size_t>(i)] != n->id) ++i;
+      slots.insert(slots.begin(), i);
+      n = up;
+    }
+    for (int slot : slots) {
+      // A new list puts the focus on its first entry; back on the root it is
+      // where it was, and Up walks it to the top.
+      for (int n = 0; n < 40 && focused(p) != p.game().semantics().nodes[0].label; ++n)
+        press(p, rt::key_up);
+      for (int i = 0; i < slot; ++i) press(p, rt::key_down);
+      press(p, rt::key_enter, settle);
+    }
+    const rt::Semantics& card = p.game().semantics();
+    ASSERT_EQ(labels_of(card, rt::Role::heading), std::vector<std::string>{std::string(leaf.label)})
+        << card.title;
+    ++cards;
+    for (std::size_t i = 0; i < slots.size(); ++i) press(p, rt::key_back, settle);
+    ASSERT_EQ(p.game().semantics().title, "START");
+  }
+  EXPECT_EQ(cards, 85);
 }
 
 // The ring shows from the first key, round the focused button and on top of
