@@ -34,11 +34,17 @@ void rm_init_startup(rt::World& world) {
 }
 
 // The tree scene: the camera first, since list buttons read its drag flag,
-// then the breadcrumb bar, the root screen and the switch to the wheel.
+// then the breadcrumb bar, the root screen (or the list a tap on the wheel
+// asked for) and the switch to the wheel.
 void rm_main_startup(rt::World& world) {
   world.create<tree::controller_camera>(0, 0);
   world.create<tree::history>(0, 0);
-  tree::run_builder(world, "tree_0");
+  common::Globals& g = common::globals(world);
+  if (g.open_on_entry >= 0)
+    tree::open_at(world, g.open_on_entry);
+  else
+    tree::run_builder(world, "tree_0");
+  g.open_on_entry = -1;
   world.create<wheel::button_toggle_to_classic>(0, common::globals(world).H / 2);
 }
 

@@ -1,5 +1,10 @@
 #include "tree/builders.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/globals.h"
+
 namespace tree {
 
 bool run_builder(rt::World& world, int id) {
@@ -15,6 +20,18 @@ bool run_builder(rt::World& world, int id) {
 bool run_builder(rt::World& world, std::string_view name) {
   const Node* node = find_node(name);
   return node && run_builder(world, node->id);
+}
+
+bool open_at(rt::World& world, int id) {
+  const Node* node = find_node(id);
+  if (!node) return false;
+  if (auto& trail = common::globals(world).history) {
+    trail->resize(std::min<std::size_t>(trail->size(), 1));
+    const std::size_t top = trail->size();
+    for (const Node* n = node; n && n->id != root_id; n = find_node(n->parent))
+      trail->insert(trail->begin() + static_cast<std::ptrdiff_t>(top), std::string(n->label));
+  }
+  return run_builder(world, id);
 }
 
 int check_istree(int id) {

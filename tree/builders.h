@@ -14,6 +14,11 @@ bool run_builder(rt::World& world, int id);
 // Builds the screen of the node with this name (tree_0 is the root).
 bool run_builder(rt::World& world, std::string_view name);
 
+// Builds the screen of the node with this id as browsing down from the top
+// would have: the breadcrumb keeps its top entry and gets each level's label
+// below it, so the back key climbs from there. False for an unknown id.
+bool open_at(rt::World& world, int id);
+
 // 1 when the id names a branch below the root, 0 for anything else: a leaf,
 // the root itself, -1 or any unknown number.
 int check_istree(int id);

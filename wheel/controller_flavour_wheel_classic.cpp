@@ -11,12 +11,27 @@
 #include "runtime/math.h"
 #include "runtime/world.h"
 #include "tree/content.h"
+#include "wheel/button_toggle_to_new.h"
+#include "wheel/wheel_layout.h"
 
 namespace wheel {
 
 namespace {
 constexpr double ease = 0.1;  // share of the gap to the target the drawn angle covers a frame
+// A hold is a tap while it turns the wheel less than this many degrees and
+// the finger strays less than this many px from where it went down.
+constexpr double tap_turn = 2;
+constexpr double tap_stray = 12;
+
+double distance(double x0, double y0, double x1, double y1) {
+  return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
 }
+
+const std::vector<Segment>& segments() {
+  static const std::vector<Segment> all = wheel_segments();
+  return all;
+}
+}  // namespace
 
 void controller_flavour_wheel_classic::on_create() {
   sprite_index = common::spr_flavour_wheel_classic;
@@ -56,9 +71,19 @@ void controller_flavour_wheel_classic::spin() {
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
 
+  // An open card takes the taps on it: one closes it.
+  tree::textbox* card = open_card();
+  const bool on_card =
+      card && rt::point_in_bbox(w.assets().sprites[card->sprite_index], card->x, card->y, p.x, p.y);
+  if (on_card && p.tapped() && card->v_textbox_state == common::slide_resting) close_card();
+
   // Grab: only on the disc itself, as it was drawn last frame.
-  if (p.pressed && rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, x, y, mask_scale,
-                                             mask_scale, mask_angle, p.x, p.y)) {
+  if (p.pressed && !on_card &&
+      rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, x, y, mask_scale, mask_scale,
+                                mask_angle, p.x, p.y)) {
+    v_tap_armed = v_flickvelocity == 0;
+    v_tap_x = p.x;
+    v_tap_y = p.y;
     v_flicking = 1;
     v_angle_old = v_angle;
     v_flick_angle_start = rt::point_direction(x, y, p.x, p.y);
@@ -74,7 +99,12 @@ void controller_flavour_wheel_classic::spin() {
     const double flickcurrentangle = rt::point_direction(x, y, p.x, p.y);
     follow_finger(flickcurrentangle);
     const double flickanglediff = v_flick_turn;
+    if (std::abs(v_flick_turn) >= tap_turn || distance(v_tap_x, v_tap_y, p.x, p.y) >= tap_stray)
+      v_tap_armed = false;
     if (!p.held) {
+      if (v_tap_armed && p.tapped())
+        if (const tree::Node* node = node_at(p.x, p.y)) read(*node);
+      v_tap_armed = false;
       // A quick hold leaves the wheel coasting at its average speed.
       if (v_flicktime < v_flicktime_cut)
         v_flickvelocity =
@@ -104,6 +134,54 @@ void controller_flavour_wheel_classic::follow_finger(double direction) {
   const double direct = rt::angle_difference(v_flick_angle_start, direction);
   v_flick_turn = direct + 360 * std::round((carried - direct) / 360);
   v_flick_angle_last = direction;
+}
+
+const tree::Node* controller_flavour_wheel_classic::node_at(double px, double py) const {
+  const Segment* s = segment_at(segments(), distance(x, y, px, py) / mask_scale,
+                                rt::point_direction(x, y, px, py) - mask_angle);
+  return s ? s->node : nullptr;
+}
+
+// An attribute's card opens over the wheel, in place of any other; a
+// category or sub-group opens the lists at its own list, by the mode switch.
+void controller_flavour_wheel_classic::read(const tree::Node& node) {
+  rt::World& w = world();
+  if (node.kind == tree::NodeKind::branch) {
+    if (auto* tab = w.first<button_toggle_to_new>(); tab && tab->switch_now())
+      common::globals(w).open_on_entry = node.id;
+    return;
+  }
+  if (tree::textbox* card = open_card()) {
+    if (card->v_textbox_header == node.label) return;
+    close_card();
+  }
+  // Where a leaf's card stands in the lists: its top level with the centre
+  // of a list's first button.
+  const double h = w.assets().sprites[common::spr_textbox].height / 2.0;
+  auto* t = w.create<tree::textbox>(common::globals(w).W / 2, w.view().view.y + 160 + h);
+  t->v_textbox_side = +1;
+  t->v_textbox_header = node.label;
+  t->v_textbox_body = node.definition;
+  t->v_textbox_colour = node.colour;
+}
+
+// The card on show, entering or at rest; one that is leaving is gone already.
+tree::textbox* controller_flavour_wheel_classic::open_card() {
+  tree::textbox* open = nullptr;
+  world().with<tree::textbox>([&](tree::textbox& t) {
+    if (t.v_textbox_state < common::slide_leaving) open = &t;
+  });
+  return open;
+}
+
+// It leaves as a card does when the back key sends it off: to the other side.
+void controller_flavour_wheel_classic::close_card() {
+  world().with<tree::textbox>([](tree::textbox& t) {
+    if (t.v_textbox_state < common::slide_leaving) {
+      t.v_textbox_state = common::slide_leaving;
+      t.v_textbox_side = -t.v_textbox_side;
+    }
+  });
 }
 
 // An image of the whole lexicon, its nine categories listed within it.
@@ -140,6 +218,13 @@ void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
 // attribute's share (down and right clockwise, up and left back), easing
 // there as it does after a drag, and Home brings it back to rest upright.
 void controller_flavour_wheel_classic::on_key(int code) {
+  if (tree::textbox* card = open_card()) {
+    // A card over the wheel is closed first, by back or Escape.
+    if ((code == rt::key_back || code == rt::key_escape) &&
+        card->v_textbox_state == common::slide_resting)
+      close_card();
+    if (code == rt::key_back || code == rt::key_escape) return;
+  }
   if (code == rt::key_back) return world().end_app();
   if (v_state != common::slide_resting || v_flicking == 1) return;
   static const double segment = [] {

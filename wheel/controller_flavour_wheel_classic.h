@@ -1,8 +1,13 @@
 // The classic flavour wheel: one large disc centred on the left screen edge
 // that slides in from the left, turns with a dragging finger, coasts after a
-// flick and slows at a constant rate; the back key ends the app here.
+// flick and slows at a constant rate; the back key ends the app here. A tap
+// on a segment reads it: an attribute's card opens over the wheel (the back
+// key, Escape or a tap on the card closes it), a category or sub-group opens
+// the lists there.
 #pragma once
 #include "runtime/element.h"
+#include "tree/content.h"
+#include "tree/textbox.h"
 
 namespace wheel {
 
@@ -34,11 +39,22 @@ class controller_flavour_wheel_classic : public rt::Element {
   int v_state = 0;        // a slide state; it leaves back the way it came
   double v_xoffset = 0;   // centre x when fully out, left of the screen
   double mask_angle = 0;  // the mask's rotation: the angle drawn last frame
+  // The hold can still be a tap: it began on the disc, not coasting, and has
+  // moved less than a tap may.
+  bool v_tap_armed = false;
+  double v_tap_x = 0, v_tap_y = 0;  // where it went down
+
+  // The node whose segment lies under a scene point as the wheel was drawn
+  // last frame; null off the segments.
+  const tree::Node* node_at(double px, double py) const;
 
  private:
   void slide();
   void spin();
   void follow_finger(double direction);
+  void read(const tree::Node& node);
+  tree::textbox* open_card();
+  void close_card();
 };
 
 }  // namespace wheel

@@ -30,14 +30,10 @@ void toggle_button::setup(int sprite, int edge, bool respects_drag, std::string_
 void toggle_button::on_update() {
   if (v_button_state == common::slide_resting) {
     if (tapped()) {
-      if (v_unavailable) {
+      if (v_unavailable)
         say_unavailable();
-      } else {
-        // Everything leaves to the right, whichever side it came from.
-        tree::send_screen_out(world(), tree::ExitSide::right, false);
-        v_button_state = common::slide_leaving;
-        send_own_scene_out();
-      }
+      else
+        switch_now();
     }
   } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
              common::Slide::gone) {
@@ -50,6 +46,15 @@ void toggle_button::on_update() {
   x = rest + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
   if (v_unavailable && v_button_state == common::slide_resting) claim_taps();
+}
+
+bool toggle_button::switch_now() {
+  if (v_button_state != common::slide_resting || v_unavailable) return false;
+  // Everything leaves to the right, whichever side it came from.
+  tree::send_screen_out(world(), tree::ExitSide::right, false);
+  v_button_state = common::slide_leaving;
+  send_own_scene_out();
+  return true;
 }
 
 bool toggle_button::tapped() {

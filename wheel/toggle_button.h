@@ -13,6 +13,8 @@ class toggle_button : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  // Switches as a tap on the tab does, if it rests and can switch; false if not.
+  bool switch_now();
 
   int sprite_index = 0;    // drawn, and also the collision mask
   int v_button_state = 0;  // a slide state

@@ -1,5 +1,7 @@
 #include "wheel/wheel_layout.h"
 
+#include <cmath>
+
 namespace wheel {
 
 namespace {
@@ -43,6 +45,17 @@ std::vector<Segment> wheel_segments() {
   std::vector<Segment> out;
   place_children(root, 1, 90, 360.0 / leaf_count(root), out);
   return out;
+}
+
+const Segment* segment_at(const std::vector<Segment>& segments, double radius, double direction) {
+  if (!(radius >= hub_radius && radius < rim_radius)) return nullptr;
+  // The segments run clockwise from the top: from 90 down to 90 - 360.
+  double a = std::fmod(direction - 90, 360.0);
+  if (a > 0) a -= 360;
+  a += 90;  // now in (-270, 90]
+  for (const Segment& s : segments)
+    if (radius >= s.inner && radius < s.outer && a > s.from && a <= s.to) return &s;
+  return nullptr;
 }
 
 }  // namespace wheel

@@ -29,4 +29,10 @@ struct Segment {
 // categories top to bottom as the root list does.
 std::vector<Segment> wheel_segments();
 
+// The segment under a point of the art, given as its distance from the
+// centre in art px and its direction in degrees counterclockwise from
+// pointing right (any whole turn added or taken away); null on the hub and
+// beyond the rim.
+const Segment* segment_at(const std::vector<Segment>& segments, double radius, double direction);
+
 }  // namespace wheel
