@@ -85,9 +85,10 @@ bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build/release/bench/ft_sdl_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
-# Pictures of a list, a card, the wheel and a notice, drawn through the real
-# SDL platform without a window: `make screenshot` into build/screenshots,
-# `make screenshots` also over the README's pictures in docs/.
+# Pictures of a list, a card, the wheel, a notice and a card read off the
+# wheel, drawn through the real SDL platform without a window: `make
+# screenshot` into build/screenshots, `make screenshots` also over the
+# README's pictures in docs/.
 screenshot:
 	@tools/deps.sh desktop
 	@$(call BUILD,release,--target ft_screenshot)

@@ -31,6 +31,7 @@
 #include "runtime/draw_hash.h"
 #include "runtime/surfaces.h"
 #include "tree/content.h"
+#include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
 
@@ -373,6 +374,31 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
   const rt::Colour px = pixel(static_cast<int>(r * std::cos(at * M_PI / 180)),
                               static_cast<int>(640 - r * std::sin(at * M_PI / 180)));
   EXPECT_TRUE(near(px, shown->node->colour, 30)) << shown->node->label << " at " << at;
+
+  // Stopped where it is (the coast would take seconds of software drawing),
+  // a tap on an attribute's segment opens its card over the wheel, and
+  // Escape puts it away.
+  w->v_flickvelocity = 0;
+  w->v_angle = w->v_anglecurrent;
+  frames(1);
+  const double still = w->v_anglecurrent;
+  const wheel::Segment* read = nullptr;
+  for (const wheel::Segment& s : segments)
+    if (s.outer == wheel::rim_radius &&
+        (!read || std::abs(std::remainder(s.mid() + still, 360.0)) <
+                      std::abs(std::remainder(read->mid() + still, 360.0))))
+      read = &s;
+  const double mid = (read->inner + read->outer) / 2, dir = (read->mid() + still) * M_PI / 180;
+  tap(GetParam(), mid * std::cos(dir), 640 - mid * std::sin(dir));
+  frames(24);
+  const auto* card = app_->game().world().first<tree::textbox>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->v_textbox_header, read->node->label);
+  EXPECT_TRUE(near(pixel(360, 700), read->node->colour, 20)) << "the card in its colour";
+  push_key(SDLK_ESCAPE);
+  frames(24);
+  EXPECT_EQ(app_->game().world().count<tree::textbox>(), 0u);
+  EXPECT_FALSE(app_->game().ended());
 
   // Back to the tree: the root list, the breadcrumb "Home".
   tap(Device::mouse, 696, 640);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's pictures with the screenshot tool from one recorded
 # session, tools/screenshots.session: the disclaimer, the first list, a
-# definition card and the wheel, named after the session's marks.
+# definition card, the wheel and a card read off it, named after the
+# session's marks.
 #
 #   tools/screenshots.sh FT_SCREENSHOT OUT_DIR
 set -euo pipefail

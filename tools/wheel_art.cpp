@@ -4,6 +4,9 @@
 // picture needs no font lookup and rasterises the same everywhere.
 //
 //   ft_wheel_art OUT.svg BOLD.otf SEMIBOLD.otf
+//   ft_wheel_art --layout      prints where each node lies on the art, a line
+//                              each: label, depth, from, to, inner, outer
+//                              (tab-separated), for the browser tests' taps
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -181,8 +184,14 @@ void label(std::ostream& out, const wheel::Segment& s, const Style& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--layout") {
+    for (const wheel::Segment& s : wheel::wheel_segments())
+      std::printf("%.*s\t%d\t%.17g\t%.17g\t%.17g\t%.17g\n", static_cast<int>(s.node->label.size()),
+                  s.node->label.data(), s.depth, s.from, s.to, s.inner, s.outer);
+    return 0;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s OUT.svg BOLD.otf SEMIBOLD.otf\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.svg BOLD.otf SEMIBOLD.otf | --layout\n", argv[0]);
     return 2;
   }
   Face bold, semibold;
