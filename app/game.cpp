@@ -20,7 +20,10 @@ Game::Game(const rt::Assets& assets, const Launch& launch)
   add_scenes(world_);
 }
 
-void Game::start() { world_.enter_first(); }
+void Game::start() {
+  world_.enter_first();
+  described_at_ = ~std::uint64_t{0};  // the start-up made the first screen
+}
 
 void Game::input(const rt::InputEvent& event) {
   if (event.kind == rt::InputEvent::lost) return surfaces_lost();
@@ -57,6 +60,8 @@ void Game::frame() {
   }
   if (ended()) return;
   const Keyboard::Tap t = keyboard_.after_frame(in, world_, semantics_);
+  // While its ring shows, the keyboard has just described the screen as it stands.
+  if (keyboard_.shown()) described_at_ = world_.frame();
   if (t.due && !release_due_) tap(t.x, t.y, false);
 }
 
@@ -83,7 +88,8 @@ LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
 
 const rt::Semantics& Game::semantics() {
-  world_.describe(semantics_);
+  if (described_at_ != world_.frame()) world_.describe(semantics_);
+  described_at_ = world_.frame();
   return semantics_;
 }
 

@@ -56,8 +56,9 @@ class Game {
   LogicalSize logical_size() const;
   const rt::DisplayRequest& display_request() const;
   // What the screen holds after the last frame, for screen readers and the
-  // keyboard (runtime/semantics.h): described on each call, into storage
-  // that is reused; its version moves only when the description changes.
+  // keyboard (runtime/semantics.h): described once a frame (the keyboard's
+  // ring may have done it already), into storage that is reused; its
+  // version moves only when the description changes.
   const rt::Semantics& semantics();
   // Activates node `index` of the last description as a screen reader or
   // the keyboard does: the same input a tap at its centre would be, a press
@@ -103,6 +104,7 @@ class Game {
   rt::World world_;
   rt::InputQueue queue_;
   rt::Semantics semantics_;
+  std::uint64_t described_at_ = ~std::uint64_t{0};  // the frame semantics_ describes
   Keyboard keyboard_;
   // A tap the app makes itself: its press goes in before the next frame, its
   // release before the one after. A screen reader's is recorded like input;

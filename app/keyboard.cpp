@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "runtime/draw_hash.h"
+
 namespace app {
 
 namespace {
-
-// Which screen this is, told by its title.
-std::uint64_t title_hash(std::string_view title) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : title) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
 
 // Nothing is sliding: every button and dialog can be acted on.
 bool at_rest(const rt::Semantics& s) {
@@ -47,7 +42,7 @@ void Keyboard::before_frame(const rt::FrameInput& in, bool own_press, const rt::
       rt::takes_focus(s.nodes[static_cast<std::size_t>(in.focus)])) {
     take(s, in.focus);
     shown_ = true;
-    screen_ = title_hash(s.title);
+    screen_ = rt::hash_text_bytes(s.title);
     arriving_ = false;
   }
 }
@@ -99,7 +94,7 @@ Keyboard::Tap Keyboard::after_frame(const rt::FrameInput& in, rt::World& world, 
   if (!shown_) return {};
 
   world.describe(s);
-  const std::uint64_t screen = title_hash(s.title);
+  const std::uint64_t screen = rt::hash_text_bytes(s.title);
   if (screen != screen_) {
     screen_ = screen;
     arriving_ = true;

@@ -6,12 +6,14 @@ namespace rt {
 
 namespace {
 
+constexpr std::uint64_t fnv_prime = 1099511628211ull;  // FNV-1a's
+
 struct Hasher {
   std::uint64_t h;
   void bytes(std::uint64_t v) {
     for (int i = 0; i < 8; ++i) {
       h ^= (v >> (8 * i)) & 0xff;
-      h *= 1099511628211ull;  // FNV-1a's prime
+      h *= fnv_prime;
     }
   }
   void whole(long long v) { bytes(static_cast<std::uint64_t>(v)); }
@@ -21,6 +23,11 @@ struct Hasher {
 };
 
 }  // namespace
+
+std::uint64_t hash_text_bytes(std::string_view text, std::uint64_t hash) {
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * fnv_prime;
+  return hash;
+}
 
 std::uint64_t hash_draw_list(std::uint64_t hash, const DrawList& list) {
   Hasher h{hash};

@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/draw_hash.h"
+#include "sdl_keys.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ class App {
       hash = rt::hash_draw_list(hash, p_->game().draw_list());
     }
   }
-  void key(SDL_Keycode sym) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.windowID = SDL_GetWindowID(p_->window());
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-      SDL_PushEvent(&e);
-    }
-  }
+  void key(SDL_Keycode sym) { sdl_test::push_key(p_->window(), sym); }
   // The disclaimer opens after a second; Escape dismisses it.
   void to_start() {
     frames(60 + 23);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "runtime/semantics.h"
 #include "tree/button.h"
 
 namespace browse {
@@ -25,6 +26,14 @@ inline std::vector<std::string> labels(fixture::App& p) {
 }
 
 inline std::vector<std::string> history(fixture::App& p) { return *p.globals().history; }
+
+// The labels of a screen's description that have this role, in its order.
+inline std::vector<std::string> labels(const rt::Semantics& s, rt::Role role) {
+  std::vector<std::string> out;
+  for (const rt::SemanticNode& n : s.nodes)
+    if (n.role == role) out.emplace_back(n.label);
+  return out;
+}
 
 // A point on button i of the current list that is on screen and outside the
 // bottom-right corner, with the view at the top.

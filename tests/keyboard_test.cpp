@@ -23,13 +23,6 @@ std::string focused(fixture::App& p) {
   return i < 0 ? "" : std::string(s.nodes[static_cast<std::size_t>(i)].label);
 }
 
-std::vector<std::string> labels_of(const rt::Semantics& s, rt::Role role) {
-  std::vector<std::string> out;
-  for (const rt::SemanticNode& n : s.nodes)
-    if (n.role == role) out.emplace_back(n.label);
-  return out;
-}
-
 void press(fixture::App& p, int code, int frames = 1) {
   p.key(code);
   p.step(frames);
@@ -131,7 +124,8 @@ TEST(Keyboard, EveryDefinitionByKeys) {
       press(p, rt::key_enter, settle);
     }
     const rt::Semantics& card = p.game().semantics();
-    ASSERT_EQ(labels_of(card, rt::Role::heading), std::vector<std::string>{std::string(leaf.label)})
+    ASSERT_EQ(browse::labels(card, rt::Role::heading),
+              std::vector<std::string>{std::string(leaf.label)})
         << card.title;
     ++cards;
     for (std::size_t i = 0; i < slots.size(); ++i) press(p, rt::key_back, settle);

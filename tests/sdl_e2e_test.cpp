@@ -30,6 +30,7 @@
 #include "runtime/canvas.h"
 #include "runtime/draw_hash.h"
 #include "runtime/surfaces.h"
+#include "sdl_keys.h"
 #include "tree/content.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
@@ -189,16 +190,7 @@ class SdlApp : public testing::Test {
 
   // A key going down and up, as the keyboard or the phone's back button sends it.
   void push_key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.windowID = SDL_GetWindowID(app_->window());
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-      e.key.keysym.mod = mod;
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    ASSERT_TRUE(sdl_test::push_key(app_->window(), sym, mod)) << SDL_GetError();
   }
 
   void tap(Device d, double x, double y) {

@@ -12,12 +12,7 @@
 
 namespace {
 
-std::vector<std::string> labels(const rt::Semantics& s, rt::Role role) {
-  std::vector<std::string> out;
-  for (const rt::SemanticNode& n : s.nodes)
-    if (n.role == role) out.emplace_back(n.label);
-  return out;
-}
+using browse::labels;
 
 TEST(Semantics, EachScreenSaysWhatItHolds) {
   fixture::App p;

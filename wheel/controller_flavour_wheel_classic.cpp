@@ -227,11 +227,7 @@ void controller_flavour_wheel_classic::on_key(int code) {
   }
   if (code == rt::key_back) return world().end_app();
   if (v_state != common::slide_resting || v_flicking == 1) return;
-  static const double segment = [] {
-    int attributes = 0;
-    for (const tree::Node& n : tree::nodes) attributes += n.kind == tree::NodeKind::leaf;
-    return 360.0 / attributes;
-  }();
+  static const double segment = attribute_share();
   if (code == rt::key_down || code == rt::key_right) v_angle -= segment;
   if (code == rt::key_up || code == rt::key_left) v_angle += segment;
   if (code == rt::key_home) v_angle = 360 * std::round(v_angle / 360);

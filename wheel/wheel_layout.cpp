@@ -40,10 +40,12 @@ void place_children(const tree::Node& n, int depth, double start, double step,
 
 }  // namespace
 
+double attribute_share() { return 360.0 / leaf_count(*tree::find_node(tree::root_id)); }
+
 std::vector<Segment> wheel_segments() {
   const tree::Node& root = *tree::find_node(tree::root_id);
   std::vector<Segment> out;
-  place_children(root, 1, 90, 360.0 / leaf_count(root), out);
+  place_children(root, 1, 90, attribute_share(), out);
   return out;
 }
 

@@ -29,6 +29,9 @@ struct Segment {
 // categories top to bottom as the root list does.
 std::vector<Segment> wheel_segments();
 
+// The share of the turn each attribute takes, degrees.
+double attribute_share();
+
 // The segment under a point of the art, given as its distance from the
 // centre in art px and its direction in degrees counterclockwise from
 // pointing right (any whole turn added or taken away); null on the hub and
