@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "app/embedded.h"
 #include "runtime/stb.h"
+#include "wheel/wheel_labels.h"
 #include "wheel/wheel_layout.h"
 
 namespace app {
@@ -49,6 +51,11 @@ const SpriteDef sprite_defs[] = {
      {"spr_button_toggle_to_new.png"},
      24,
      72},
+    {spr_flavour_wheel_plain,
+     "spr_flavour_wheel_plain",
+     {"spr_flavour_wheel_plain.png"},
+     wheel::art_size / 2.0,
+     wheel::art_size / 2.0},
 };
 
 struct FontDef {
@@ -116,7 +123,7 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
     for (const ProvidedImage& p : provided)
       if (p.id == def.id) image = &p;
     rt::Sprite& sprite = out.sprites[def.id];
-    if (!image && def.id == optional_sprite && none_embedded(def)) continue;
+    if (!image && optional(def.id) && none_embedded(def)) continue;
     if (image ? !take_provided(def, *image, sprite) : !load_sprite(def, sprite)) {
       if (error) *error = def.name;
       return false;
@@ -127,6 +134,16 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
       if (error) *error = def.name;
       return false;
     }
+  // The wheel's names: only the characters they use, each face at each size.
+  for (int level = 0; level < label_font_levels; ++level)
+    for (const auto& [id, file, name] :
+         {std::tuple{font_wheel_bold, "Inter-Bold.otf", "font_wheel_bold"},
+          std::tuple{font_wheel_semibold, "Inter-SemiBold.otf", "font_wheel_semibold"}})
+      if (!rt::load_font(embedded(file), label_font_sizes[level], name, out.fonts[id + level],
+                         wheel::label_characters())) {
+        if (error) *error = name;
+        return false;
+      }
   return true;
 }
 

@@ -21,10 +21,14 @@ struct ProvidedImage {
   std::span<const std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
-// The one sprite the app can run without: with no wheel image, neither
+// The sprites the app can run without: with no wheel image, neither
 // embedded nor provided (the browser could not load it), the wheel's sprite
-// is left empty and the lists' tab says the wheel is unavailable.
+// is left empty and the lists' tab says the wheel is unavailable; with no
+// plain wheel the zoomed wheel shows its image as it is, names and all.
 inline constexpr SpriteId optional_sprite = common::spr_flavour_wheel_classic;
+inline constexpr bool optional(SpriteId id) {
+  return id == optional_sprite || id == common::spr_flavour_wheel_plain;
+}
 
 // Decodes the embedded art, takes the provided images and sets the fonts, in
 // id order. Returns false, with a reason in error, when an embedded file

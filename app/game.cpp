@@ -3,6 +3,7 @@
 #include "app/scenes.h"
 #include "notices/check_latest.h"
 #include "runtime/check.h"
+#include "wheel/controller_flavour_wheel_classic.h"
 
 namespace app {
 
@@ -86,6 +87,10 @@ const rt::DrawList& Game::draw_list() const { return world_.draw_list(); }
 LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
+
+bool Game::wants_gestures() {
+  return world_.first<wheel::controller_flavour_wheel_classic>() != nullptr;
+}
 
 const rt::Semantics& Game::semantics() {
   if (described_at_ != world_.frame()) world_.describe(semantics_);

@@ -55,6 +55,10 @@ class Game {
   // The logical screen and what the app asks of the display, known from start().
   LogicalSize logical_size() const;
   const rt::DisplayRequest& display_request() const;
+  // Whether the screen takes two-finger gestures and the mouse wheel for
+  // itself (the wheel zooms by them): a host gives them to the app then
+  // rather than zooming or scrolling the page.
+  bool wants_gestures();
   // What the screen holds after the last frame, for screen readers and the
   // keyboard (runtime/semantics.h): described once a frame (the keyboard's
   // ring may have done it already), into storage that is reused; its

@@ -12,9 +12,24 @@ enum SpriteId : int {
   spr_flavour_wheel_classic,  // origin at the wheel's centre
   spr_button_toggle_to_classic,
   spr_button_toggle_to_new,  // drawn mirrored, against the right edge
+  spr_flavour_wheel_plain,   // the wheel without its names, for the zoomed wheel
   sprite_count
 };
 
-enum FontId : int { font_button, font_textbox_header, font_textbox_body, font_history, font_count };
+// The sizes of the zoomed wheel's name fonts, px: each a step of a square
+// root of two up, so a name is drawn from the one nearest above its size.
+inline constexpr int label_font_levels = 5;
+inline constexpr double label_font_sizes[label_font_levels] = {16, 23, 32, 45, 64};
+
+enum FontId : int {
+  font_button,
+  font_textbox_header,
+  font_textbox_body,
+  font_history,
+  // The zoomed wheel's names, each face at label_font_levels sizes, smallest first.
+  font_wheel_bold,
+  font_wheel_semibold = font_wheel_bold + label_font_levels,
+  font_count = font_wheel_semibold + label_font_levels
+};
 
 }  // namespace common

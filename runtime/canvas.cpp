@@ -112,6 +112,33 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
   list_.cmds.push_back(c);
 }
 
+void Canvas::turned_line(int font_id, double pivot_x, double pivot_y, double rotation, double x,
+                         double y, std::string_view line, double scale, Colour colour,
+                         double alpha) {
+  const Font& font = assets_.fonts[font_id];
+  DrawCmd c;
+  c.type = CmdType::glyphs;
+  c.resource = font_id;
+  c.x = static_cast<float>(pivot_x);
+  c.y = static_cast<float>(pivot_y);
+  c.rotation = static_cast<float>(rotation);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  c.first = static_cast<int>(list_.quads.size());
+  double pen = x;
+  for (char ch : line) {
+    const Glyph& g = font.glyph(ch);
+    if (g.x1 > g.x0)
+      list_.quads.push_back({static_cast<float>(pen + g.x0 * scale),
+                             static_cast<float>(y + g.y0 * scale),
+                             static_cast<float>(pen + g.x1 * scale),
+                             static_cast<float>(y + g.y1 * scale), g.u0, g.v0, g.u1, g.v1});
+    pen += g.advance * scale;
+  }
+  c.count = static_cast<int>(list_.quads.size()) - c.first;
+  list_.cmds.push_back(c);
+}
+
 // The same layout as Canvas::text, unscaled parts only: the lines, each
 // aligned about x, one line height apart.
 TextBox text_box(const Font& font, double x, double y, std::string_view str, const TextStyle& style,

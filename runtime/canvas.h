@@ -38,6 +38,12 @@ class Canvas {
   // Lays the text out and emits its glyph quads, scaled about (x, y).
   void text(int font, double x, double y, std::string_view text, const TextStyle& style,
             Colour colour, double alpha = 1);
+  // One line turned `rotation` degrees counterclockwise about (pivot_x,
+  // pivot_y): laid out unturned with its baseline starting at (x, y), scaled
+  // by `scale`; the glyphs command carries the pivot and the turn, and the
+  // platform turns each quad's corners about it.
+  void turned_line(int font, double pivot_x, double pivot_y, double rotation, double x, double y,
+                   std::string_view line, double scale, Colour colour, double alpha = 1);
   void surface(int id, double x, double y);
 
   const Assets& assets() const { return assets_; }

@@ -15,11 +15,13 @@ struct DrawCmd {
   CmdType type = CmdType::sprite;
   int resource = -1;  // sprite, font or surface id
   int frame = 0;      // sprite frame
-  // sprite: anchor; rect: top-left; circle: centre; surface: top-left.
+  // sprite: anchor; rect: top-left; circle: centre; surface: top-left;
+  // glyphs: what they turn about.
   float x = 0, y = 0;
   // rect: bottom-right corner; circle: x2 is the radius.
   float x2 = 0, y2 = 0;
-  float xscale = 1, yscale = 1, rotation = 0;  // sprite only; degrees, counterclockwise
+  // Degrees, counterclockwise: a sprite about its anchor, glyphs about (x, y).
+  float xscale = 1, yscale = 1, rotation = 0;  // scales: sprite only
   Colour colour = c_white;
   float alpha = 1;
   int first = 0, count = 0;  // glyphs: range in DrawList::quads

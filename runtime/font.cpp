@@ -19,7 +19,8 @@ double Font::line_width(std::string_view line) const {
   return w;
 }
 
-bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out) {
+bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
+               std::string_view only) {
   out = Font{};
   if (data.empty() || size <= 0) return false;
   stbtt_fontinfo info;
@@ -30,17 +31,30 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
 
-  // Pack into a square-ish atlas, growing until everything fits.
-  int side = 256;
   constexpr int count = Font::last_char - Font::first_char + 1;
+  // The characters to rasterise: all of printable ASCII, or the chosen few.
+  std::array<int, count + 1> codes{};
+  int n = 0;
+  for (int c = Font::first_char; c <= Font::last_char; ++c)
+    if (only.empty() || c == '?' || only.find(static_cast<char>(c)) != std::string_view::npos)
+      codes[n++] = c;
   std::array<stbtt_packedchar, count> packed{};
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(size));
+  if (only.empty())
+    range.first_unicode_codepoint_in_range = Font::first_char;  // as stbtt_PackFontRange
+  else
+    range.array_of_unicode_codepoints = codes.data();
+  range.num_chars = n;
+  range.chardata_for_range = packed.data();
+
+  // Pack into a square-ish atlas, growing until everything fits.
+  int side = only.empty() ? 256 : 64;
   for (;;) {
     out.atlas.assign(static_cast<std::size_t>(side) * side, 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, out.atlas.data(), side, side, 0, 1, nullptr)) return false;
-    const int ok =
-        stbtt_PackFontRange(&pc, data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(size)),
-                            Font::first_char, count, packed.data());
+    const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     if (ok) break;
     if (side >= 4096) return false;
@@ -51,9 +65,9 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   out.ascent = ascent * scale;
   out.line_height = (ascent - descent + gap) * scale;
   out.atlas_width = out.atlas_height = side;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < n; ++i) {
     const stbtt_packedchar& p = packed[i];
-    Glyph& g = out.glyphs[i];
+    Glyph& g = out.glyphs[codes[i] - Font::first_char];
     g.x0 = p.xoff;
     g.y0 = p.yoff;
     g.x1 = p.xoff2;

@@ -36,8 +36,11 @@ struct Font {
 };
 
 // Loads a TrueType or OpenType font from memory at a pixel size. Returns false
-// (and leaves out empty) when the data is not a usable font.
-bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out);
+// (and leaves out empty) when the data is not a usable font. With `only`,
+// just those characters (and '?') are rasterised, for a small atlas; the
+// others draw nothing.
+bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
+               std::string_view only = {});
 
 // One laid-out line: [begin, end) of the text, and its width at scale 1.
 struct TextLine {

@@ -4,7 +4,9 @@ namespace rt {
 
 void InputQueue::add(const InputEvent& e) {
   if (e.kind == InputEvent::lost) return;
-  if (e.kind != InputEvent::key && e.device != 0) return;
+  const bool pointer = e.kind == InputEvent::down || e.kind == InputEvent::move ||
+                       e.kind == InputEvent::up || e.kind == InputEvent::cancel;
+  if (pointer && e.device != 0 && e.device != 1) return;
   pending_.push_back(e);
 }
 
@@ -13,7 +15,19 @@ FrameInput InputQueue::take_frame() {
   std::size_t i = 0;
   for (; i < pending_.size(); ++i) {
     const InputEvent& e = pending_[i];
-    if (e.kind == InputEvent::down && f.released) break;  // a new gesture after a lift
+    if (e.kind == InputEvent::down && e.device == 0 && f.released)
+      break;  // a new gesture after a lift
+    if (e.device == 1 && e.kind != InputEvent::key) {
+      // The second finger has no taps: only where it is and whether it is down.
+      if (e.kind == InputEvent::down && !second_held_) f.second_pressed = true;
+      if (e.kind != InputEvent::cancel) {
+        second_x_ = e.x;
+        second_y_ = e.y;
+      }
+      if (e.kind == InputEvent::down) second_held_ = true;
+      if (e.kind == InputEvent::up || e.kind == InputEvent::cancel) second_held_ = false;
+      continue;
+    }
     switch (e.kind) {
       case InputEvent::down:
         x_ = e.x;
@@ -42,6 +56,13 @@ FrameInput InputQueue::take_frame() {
       case InputEvent::focus:
         f.focus = e.code;
         break;
+      case InputEvent::zoom:
+        if (e.code >= zoom_min_permille && e.code <= zoom_max_permille) {
+          f.zoom *= e.code / 1000.0;
+          f.zoom_x = e.x;
+          f.zoom_y = e.y;
+        }
+        break;
       case InputEvent::lost:
         break;
     }
@@ -50,6 +71,9 @@ FrameInput InputQueue::take_frame() {
   f.held = held_;
   f.x = x_;
   f.y = y_;
+  f.second_held = second_held_;
+  f.second_x = second_x_;
+  f.second_y = second_y_;
   return f;
 }
 

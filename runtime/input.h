@@ -17,12 +17,15 @@ inline constexpr int key_left = 37;
 inline constexpr int key_up = 38;
 inline constexpr int key_right = 39;
 inline constexpr int key_down = 40;
+inline constexpr int key_zoom_in = 187;   // + (or =): the wheel zooms in
+inline constexpr int key_zoom_out = 189;  // -: the wheel zooms out
 inline constexpr int key_tab_back = 137;  // Shift+Tab (128 + Tab): the focus moves back
 inline constexpr int key_count = 256;
 
 // One input event as a host hands it to the core, in logical screen
 // coordinates. Pointer device 0 is the primary touch or the left mouse
-// button; the app follows that one only.
+// button, the one the app follows; device 1 is a second finger while the
+// first is down, for two-finger gestures. Other devices are ignored.
 struct InputEvent {
   enum Kind : std::uint8_t {
     down,    // the pointer went down at (x, y)
@@ -35,12 +38,16 @@ struct InputEvent {
              // that a recorded session replays it too
     focus,   // a screen reader moved its focus to node `code` of the screen's
              // description as the host last read it
+    zoom,    // the mouse wheel or a trackpad pinch asks to zoom by `code`
+             // thousandths (1250: in by a quarter) about (x, y)
   };
   Kind kind = move;
   int device = 0;
   double x = 0, y = 0;
-  int code = 0;  // key events: the key (key_back...); focus events: the node
+  int code = 0;  // key: the key (key_back...); focus: the node; zoom: the factor in thousandths
 };
+
+inline constexpr int zoom_min_permille = 100, zoom_max_permille = 10000;
 
 // The raw state of one frame, in logical screen coordinates (0..W, 0..H).
 struct FrameInput {
@@ -51,6 +58,12 @@ struct FrameInput {
   double x = 0, y = 0;          // its last known position on the logical screen
   std::bitset<key_count> keys;  // the keys that went down during the frame
   int focus = -1;               // the last focus event's node, -1 none
+  // The second finger (device 1): down during the frame, down at its end,
+  // and where it last was.
+  bool second_pressed = false, second_held = false;
+  double second_x = 0, second_y = 0;
+  double zoom = 1;                // the frame's zoom events, multiplied; 1 none
+  double zoom_x = 0, zoom_y = 0;  // about where, the last one's point
 
   bool key(int code) const { return code >= 0 && code < key_count && keys.test(code); }
 };
@@ -73,7 +86,7 @@ class InputQueue {
  public:
   InputQueue() { pending_.reserve(64); }
 
-  // Any input event; pointer events of devices other than 0 are ignored.
+  // Any input event; pointer events of devices other than 0 and 1 are ignored.
   void add(const InputEvent& e);
   void pointer_down(double x, double y) { add({InputEvent::down, 0, x, y}); }
   void pointer_move(double x, double y) { add({InputEvent::move, 0, x, y}); }
@@ -90,6 +103,8 @@ class InputQueue {
   std::vector<InputEvent> pending_;  // in the order they came
   bool held_ = false;
   double x_ = 0, y_ = 0;
+  bool second_held_ = false;
+  double second_x_ = 0, second_y_ = 0;
 };
 
 }  // namespace rt

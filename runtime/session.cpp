@@ -222,6 +222,19 @@ class Reader {
       s_.events.push_back({frame, e});
       return true;
     }
+    if (kind == "zoom") {
+      std::uint64_t factor = 0;
+      if (w.size() != 5 || !decimal(w[2], session_position_limit, e.x) ||
+          !decimal(w[3], session_position_limit, e.y) ||
+          !whole_number(w[4], zoom_max_permille, factor) || factor < zoom_min_permille)
+        return fail(n,
+                    "'FRAME zoom X Y FACTOR' takes a position and a factor in thousandths "
+                    "from 100 to 10000");
+      e.kind = InputEvent::zoom;
+      e.code = static_cast<int>(factor);
+      s_.events.push_back({frame, e});
+      return true;
+    }
     if (kind == "down" || kind == "move" || kind == "up")
       e.kind = kind == "down"   ? InputEvent::down
                : kind == "move" ? InputEvent::move
@@ -230,7 +243,8 @@ class Reader {
       e.kind = InputEvent::cancel;
     else
       return fail(
-          n, quoted(kind, " is not an event (down, move, up, cancel, key, focus, lost, mark)"));
+          n,
+          quoted(kind, " is not an event (down, move, up, cancel, key, focus, zoom, lost, mark)"));
     const std::size_t want = e.kind == InputEvent::cancel ? 3 : 5;
     std::uint64_t device = 0;
     if (w.size() != want || !whole_number(w[2], session_device_limit - 1, device))
@@ -281,12 +295,19 @@ std::string format_session(const Session& s) {
     for (; m < s.marks.size() && s.marks[m].frame <= frame; ++m)
       out += std::to_string(s.marks[m].frame) + " mark " + s.marks[m].name + '\n';
   };
-  static constexpr const char* names[] = {"down", "move", "up", "cancel", "key", "lost", "focus"};
+  static constexpr const char* names[] = {"down", "move", "up",    "cancel",
+                                          "key",  "lost", "focus", "zoom"};
   for (const TimedEvent& t : s.events) {
     marks_up_to(t.frame - 1);
     const InputEvent& e = t.event;
     out += std::to_string(t.frame) + ' ' + names[e.kind];
     if (e.kind == InputEvent::key || e.kind == InputEvent::focus) {
+      out += ' ' + std::to_string(e.code);
+    } else if (e.kind == InputEvent::zoom) {
+      out += ' ';
+      append_number(out, e.x);
+      out += ' ';
+      append_number(out, e.y);
       out += ' ' + std::to_string(e.code);
     } else if (e.kind != InputEvent::lost) {
       out += ' ' + std::to_string(e.device);

@@ -137,6 +137,9 @@ class World {
   // the scene (the keyboard's focus ring). Scene coordinates, as in a frame.
   Canvas& overlay();
   const PointerSample& pointer() const { return pointer_; }
+  // The frame's raw input, in screen coordinates: the second finger and zoom
+  // requests, which only the wheel reads.
+  const FrameInput& input() const { return input_; }
   bool key_pressed(int code) const;
   Random& random() { return random_; }
   Settings& settings() { return settings_; }

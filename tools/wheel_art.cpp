@@ -3,7 +3,9 @@
 // the segment as glyph outlines taken from the app's own Inter fonts, so the
 // picture needs no font lookup and rasterises the same everywhere.
 //
-//   ft_wheel_art OUT.svg BOLD.otf SEMIBOLD.otf
+//   ft_wheel_art OUT.svg PLAIN.svg BOLD.otf SEMIBOLD.otf
+//                              the wheel, and the same without its names (the
+//                              zoomed wheel sets them as text itself)
 //   ft_wheel_art --layout      prints where each node lies on the art, a line
 //                              each: label, depth, from, to, inner, outer
 //                              (tab-separated), for the browser tests' taps
@@ -20,13 +22,12 @@
 
 #include "common/contrast.h"
 #include "runtime/stb.h"
+#include "wheel/wheel_labels.h"
 #include "wheel/wheel_layout.h"
 
 namespace {
 
 constexpr double centre = wheel::art_size / 2.0;
-constexpr double cap_height = 0.727;  // Inter's capitals, in em
-constexpr double line_gap = 1.08;     // between the lines of a two-line label, in em
 
 struct Face {
   std::vector<unsigned char> data;
@@ -89,42 +90,6 @@ struct Face {
   }
 };
 
-struct Style {
-  const Face* face;
-  double size, min_size;
-  bool centred;  // centred along the radius, or set from the inner edge
-};
-
-// A label's lines and size: the largest size at which one line, or two split
-// after a '/' or at a space, fits the segment's radial length and its width at
-// the text's inner end.
-struct Fit {
-  std::vector<std::string> lines;
-  double size = 0;
-};
-
-Fit fit_label(const Style& st, std::string_view label, double length, double across) {
-  std::vector<std::vector<std::string>> options{{std::string(label)}};
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    if (label[i] == '/')
-      options.push_back({std::string(label.substr(0, i + 1)), std::string(label.substr(i + 1))});
-    if (label[i] == ' ')
-      options.push_back({std::string(label.substr(0, i)), std::string(label.substr(i + 1))});
-  }
-  Fit best;
-  for (double size = st.size; size >= st.min_size; size -= 0.25) {
-    for (const auto& lines : options) {
-      double w = 0;
-      for (const std::string& l : lines) w = std::max(w, st.face->width(l, size));
-      const double h = (lines.size() - 1) * line_gap * size + cap_height * size;
-      if (w <= length && h <= across) return {lines, size};
-    }
-  }
-  best.lines = {std::string(label)};
-  best.size = st.min_size;
-  return best;
-}
-
 struct P {
   double x, y;
 };
@@ -154,31 +119,37 @@ void segment(std::ostream& out, const wheel::Segment& s) {
   out << buf;
 }
 
-void label(std::ostream& out, const wheel::Segment& s, const Style& st) {
-  constexpr double pad = 9;
-  // Every attribute's name starts at the outer ring, also where the attribute
-  // sits right below a category and its segment spans both rings.
-  const double inner = st.centred ? s.inner : std::max(s.inner, wheel::ring2_radius);
-  const double length = s.outer - inner - 2 * pad;
-  const double half = (s.to - s.from) / 2 * std::numbers::pi / 180;
-  const double across = 2 * (inner + pad) * std::sin(half) - 6;
-  const Fit fit = fit_label(st, s.node->label, length, across);
-
+void label(std::ostream& out, const wheel::Label& l, const Face& face) {
   std::string d;
-  const double block = (fit.lines.size() - 1) * line_gap * fit.size + cap_height * fit.size;
-  for (std::size_t i = 0; i < fit.lines.size(); ++i) {
-    const double w = st.face->width(fit.lines[i], fit.size);
-    const double x = st.centred ? (s.inner + s.outer) / 2 - w / 2 : inner + pad;
-    const double baseline = -block / 2 + cap_height * fit.size + i * line_gap * fit.size;
-    st.face->outline(fit.lines[i], fit.size, x, baseline, d);
-  }
+  for (int i = 0; i < l.line_count; ++i)
+    face.outline(l.lines[i].text, l.size, l.lines[i].x, l.lines[i].baseline, d);
   char head[160];
   // The text's x axis points out along the segment's middle; every label reads
   // outward, upright where the wheel is shown, on the screen's right half.
   std::snprintf(head, sizeof head,
                 "<path transform=\"translate(%.1f %.1f) rotate(%.4f)\" fill=\"%s\" d=\"", centre,
-                centre, -s.mid(), hex(common::text_colour_over(s.node->colour)).c_str());
+                centre, -l.segment->mid(),
+                hex(common::text_colour_over(l.segment->node->colour)).c_str());
   out << head << d << "\"/>\n";
+}
+
+// The whole disc, its names set into it or (plain) without them.
+bool write_wheel(const char* path, const std::vector<wheel::Segment>& segments,
+                 const std::vector<wheel::Label>* labels, const Face& bold, const Face& semibold) {
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << wheel::art_size << "\" height=\""
+      << wheel::art_size << "\" viewBox=\"0 0 " << wheel::art_size << ' ' << wheel::art_size
+      << "\">\n";
+  for (const wheel::Segment& s : segments) segment(out, s);
+  out << "<circle cx=\"" << centre << "\" cy=\"" << centre << "\" r=\"" << wheel::hub_radius
+      << "\" fill=\"#ffffff\"/>\n";
+  if (labels)
+    for (const wheel::Label& l : *labels)
+      label(out, l, l.face == wheel::LabelFace::bold ? bold : semibold);
+  out << "</svg>\n";
+  std::ofstream file(path, std::ios::binary);
+  file << out.str();
+  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -190,39 +161,24 @@ int main(int argc, char** argv) {
                   s.node->label.data(), s.depth, s.from, s.to, s.inner, s.outer);
     return 0;
   }
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s OUT.svg BOLD.otf SEMIBOLD.otf | --layout\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s OUT.svg PLAIN.svg BOLD.otf SEMIBOLD.otf | --layout\n", argv[0]);
     return 2;
   }
   Face bold, semibold;
-  if (!bold.load(argv[2]) || !semibold.load(argv[3])) {
+  if (!bold.load(argv[3]) || !semibold.load(argv[4])) {
     std::fprintf(stderr, "%s: cannot read the fonts\n", argv[0]);
     return 1;
   }
-  const Style category{&bold, 23, 12, true};
-  const Style group{&semibold, 18, 10, true};
-  const Style attribute{&semibold, 17, 10, false};
-
-  std::ostringstream out;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << wheel::art_size << "\" height=\""
-      << wheel::art_size << "\" viewBox=\"0 0 " << wheel::art_size << ' ' << wheel::art_size
-      << "\">\n";
   const std::vector<wheel::Segment> segments = wheel::wheel_segments();
-  for (const wheel::Segment& s : segments) segment(out, s);
-  out << "<circle cx=\"" << centre << "\" cy=\"" << centre << "\" r=\"" << wheel::hub_radius
-      << "\" fill=\"#ffffff\"/>\n";
-  for (const wheel::Segment& s : segments)
-    label(out, s,
-          s.depth == 1                                     ? category
-          : s.depth == 2 && s.outer == wheel::ring2_radius ? group
-                                                           : attribute);
-  out << "</svg>\n";
-
-  std::ofstream file(argv[1], std::ios::binary);
-  file << out.str();
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-    return 1;
-  }
+  const std::vector<wheel::Label> labels =
+      wheel::wheel_labels(segments, [&](wheel::LabelFace f, std::string_view text, double size) {
+        return (f == wheel::LabelFace::bold ? bold : semibold).width(text, size);
+      });
+  for (const char* path : {argv[1], argv[2]})
+    if (!write_wheel(path, segments, path == argv[1] ? &labels : nullptr, bold, semibold)) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path);
+      return 1;
+    }
   return 0;
 }

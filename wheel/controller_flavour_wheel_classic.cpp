@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/art.h"
+#include "common/contrast.h"
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
@@ -22,6 +23,10 @@ constexpr double ease = 0.1;  // share of the gap to the target the drawn angle 
 // the finger strays less than this many px from where it went down.
 constexpr double tap_turn = 2;
 constexpr double tap_stray = 12;
+// A + or - key zooms by this much: three steps from 1x to 3x.
+const double key_zoom_step = std::cbrt(max_zoom);
+// Share of the way to the asked-for zoom the wheel covers a frame.
+constexpr double zoom_ease = 0.3;
 
 double distance(double x0, double y0, double x1, double y1) {
   return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
@@ -53,6 +58,7 @@ void controller_flavour_wheel_classic::on_create() {
   v_xmove_sin_speed = 4;
   v_state = common::slide_entering;
   v_xoffset = -(w * v_scale);
+  zoom = WheelZoom(W, common::globals(world()).H);
 }
 
 void controller_flavour_wheel_classic::on_update() {
@@ -71,22 +77,27 @@ void controller_flavour_wheel_classic::spin() {
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
 
+  zoom_input();
+  const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
+
   // An open card takes the taps on it: one closes it.
   tree::textbox* card = open_card();
   const bool on_card =
       card && rt::point_in_bbox(w.assets().sprites[card->sprite_index], card->x, card->y, p.x, p.y);
-  if (on_card && p.tapped() && card->v_textbox_state == common::slide_resting) close_card();
+  if (on_card && p.tapped() && !v_pinching && card->v_textbox_state == common::slide_resting)
+    close_card();
 
   // Grab: only on the disc itself, as it was drawn last frame.
-  if (p.pressed && !on_card &&
-      rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, x, y, mask_scale, mask_scale,
-                                mask_angle, p.x, p.y)) {
+  if (p.pressed && !on_card && !v_pinching &&
+      rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, mask_x, mask_y,
+                                mask_scale * mask_zoom, mask_scale * mask_zoom, mask_angle, p.x,
+                                p.y)) {
     v_tap_armed = v_flickvelocity == 0;
     v_tap_x = p.x;
     v_tap_y = p.y;
     v_flicking = 1;
     v_angle_old = v_angle;
-    v_flick_angle_start = rt::point_direction(x, y, p.x, p.y);
+    v_flick_angle_start = rt::point_direction(cx, cy, p.x, p.y);
     v_flick_angle_last = v_flick_angle_start;
     v_flick_turn = 0;
     v_flicktime = 0;
@@ -96,7 +107,7 @@ void controller_flavour_wheel_classic::spin() {
   // Follow: the target turns as far as the finger has turned about the centre.
   if (v_flicking == 1) {
     ++v_flicktime;
-    const double flickcurrentangle = rt::point_direction(x, y, p.x, p.y);
+    const double flickcurrentangle = rt::point_direction(cx, cy, p.x, p.y);
     follow_finger(flickcurrentangle);
     const double flickanglediff = v_flick_turn;
     if (std::abs(v_flick_turn) >= tap_turn || distance(v_tap_x, v_tap_y, p.x, p.y) >= tap_stray)
@@ -126,6 +137,48 @@ void controller_flavour_wheel_classic::spin() {
   v_anglecurrent += (v_angle - v_anglecurrent) * ease;
 }
 
+// Two fingers zoom and pan at once; the mouse wheel and the keys ask for a
+// zoom the wheel eases to. Nothing zooms while one finger turns the wheel.
+void controller_flavour_wheel_classic::zoom_input() {
+  rt::World& w = world();
+  const rt::PointerSample& p = w.pointer();
+  const rt::FrameInput& in = w.input();
+  const double sx = in.second_x + w.view().view.x, sy = in.second_y + w.view().view.y;
+  const double mx = (p.x + sx) / 2, my = (p.y + sy) / 2;
+  const double spread = std::max(distance(p.x, p.y, sx, sy), 1.0);
+  if (p.held && in.second_held) {
+    if (!v_pinching) {
+      // A second finger ends a hold where the wheel stands: no coast, no tap.
+      v_pinching = true;
+      v_flicking = 0;
+      v_tap_armed = false;
+      v_flickvelocity = 0;
+      v_pinch_distance = spread;
+      v_pinch_zoom = zoom.zoom();
+      v_pinch_x = zoom.from_screen_x(mx);
+      v_pinch_y = zoom.from_screen_y(my);
+    }
+    zoom.place(v_pinch_x, v_pinch_y, mx, my, v_pinch_zoom * spread / v_pinch_distance);
+    v_zoom_goal = zoom.zoom();
+    return;
+  }
+  if (v_pinching) {
+    if (!p.held && !in.second_held) v_pinching = false;
+    return;
+  }
+  if (v_flicking == 1) return;
+  if (in.zoom != 1) {
+    v_zoom_goal = clamp_zoom(v_zoom_goal * in.zoom);
+    v_zoom_focus_x = in.zoom_x + w.view().view.x;
+    v_zoom_focus_y = in.zoom_y + w.view().view.y;
+  }
+  if (zoom.zoom() != v_zoom_goal) {
+    double next = zoom.zoom() * std::pow(v_zoom_goal / zoom.zoom(), zoom_ease);
+    if (std::abs(std::log(v_zoom_goal / next)) < 0.002) next = v_zoom_goal;
+    zoom.zoom_about(v_zoom_focus_x, v_zoom_focus_y, next);
+  }
+}
+
 // The turn so far goes on by this frame's step, so it can pass half a turn
 // and keep going. It is then snapped to the direct difference plus whole
 // turns: under half a turn it is exactly that difference.
@@ -137,8 +190,9 @@ void controller_flavour_wheel_classic::follow_finger(double direction) {
 }
 
 const tree::Node* controller_flavour_wheel_classic::node_at(double px, double py) const {
-  const Segment* s = segment_at(segments(), distance(x, y, px, py) / mask_scale,
-                                rt::point_direction(x, y, px, py) - mask_angle);
+  const Segment* s =
+      segment_at(segments(), distance(mask_x, mask_y, px, py) / (mask_scale * mask_zoom),
+                 rt::point_direction(mask_x, mask_y, px, py) - mask_angle);
   return s ? s->node : nullptr;
 }
 
@@ -186,14 +240,15 @@ void controller_flavour_wheel_classic::close_card() {
 
 // An image of the whole lexicon, its nine categories listed within it.
 void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
-  const double r = world().assets().sprites[sprite_index].width * v_scale / 2;
+  const double r = world().assets().sprites[sprite_index].width * v_scale * zoom.zoom() / 2;
+  const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
   rt::SemanticNode image;
   image.role = rt::Role::image;
   image.label = "Flavour wheel: the whole lexicon on one disc";
-  image.x0 = x - r;
-  image.y0 = y - r;
-  image.x1 = x + r;
-  image.y1 = y + r;
+  image.x0 = cx - r;
+  image.y0 = cy - r;
+  image.x1 = cx + r;
+  image.y1 = cy + r;
   image.arrows = true;
   if (out.title.empty()) out.title = "Flavour wheel";
   const int parent = out.add(image);
@@ -208,10 +263,51 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
   }
 }
 
+// Zoomed, the disc is drawn without its names and they are set over it as
+// text at the size they are shown, so they stay sharp.
 void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
-  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, v_scale, v_scale, v_anglecurrent,
-                               rt::c_white);
+  const double z = zoom.zoom();
+  const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
+  const bool plain = z != 1 && canvas.assets().sprites[common::spr_flavour_wheel_plain].width > 0;
+  common::draw_shadowed_sprite(canvas, plain ? common::spr_flavour_wheel_plain : sprite_index, 0,
+                               cx, cy, v_scale * z, v_scale * z, v_anglecurrent, rt::c_white);
+  if (plain) draw_labels(canvas, cx, cy, v_scale * z);
   mask_angle = v_anglecurrent;
+  mask_x = cx;
+  mask_y = cy;
+  mask_zoom = z;
+}
+
+// Each name from the font nearest above its shown size, turned with its
+// segment; names wholly off the screen are left out.
+void controller_flavour_wheel_classic::draw_labels(rt::Canvas& canvas, double cx, double cy,
+                                                   double scale) {
+  const rt::Assets& a = canvas.assets();
+  constexpr int top = common::label_font_levels - 1;
+  if (labels_.empty())
+    labels_ = wheel_labels(segments(), [&](LabelFace f, std::string_view text, double size) {
+      const int id = (f == LabelFace::bold ? common::font_wheel_bold : common::font_wheel_semibold);
+      return a.fonts[id + top].line_width(text) * size / common::label_font_sizes[top];
+    });
+  const double W = common::globals(world()).W, H = common::globals(world()).H;
+  for (const Label& l : labels_) {
+    const Segment& s = *l.segment;
+    const double turn = s.mid() + v_anglecurrent;
+    const double along = (s.inner + s.outer) / 2 * scale;
+    const double reach = ((s.outer - s.inner) / 2 + l.size) * scale;
+    const double px = cx + along * rt::dcos(turn), py = cy - along * rt::dsin(turn);
+    if (px + reach < 0 || px - reach > W || py + reach < 0 || py - reach > H) continue;
+    const double shown = l.size * scale;
+    int level = 0;
+    while (level < top && common::label_font_sizes[level] < shown * 0.9) ++level;
+    const int font =
+        (l.face == LabelFace::bold ? common::font_wheel_bold : common::font_wheel_semibold) + level;
+    const rt::Colour colour = common::text_colour_over(s.node->colour);
+    for (int i = 0; i < l.line_count; ++i)
+      canvas.turned_line(font, cx, cy, turn, cx + l.lines[i].x * scale,
+                         cy + l.lines[i].baseline * scale, l.lines[i].text,
+                         shown / common::label_font_sizes[level], colour);
+  }
 }
 
 // The back key ends the app; at rest, the arrows turn the wheel by one
@@ -231,6 +327,14 @@ void controller_flavour_wheel_classic::on_key(int code) {
   if (code == rt::key_down || code == rt::key_right) v_angle -= segment;
   if (code == rt::key_up || code == rt::key_left) v_angle += segment;
   if (code == rt::key_home) v_angle = 360 * std::round(v_angle / 360);
+  if (code == rt::key_zoom_in || code == rt::key_zoom_out) {
+    // About the middle of the screen.
+    v_zoom_goal =
+        clamp_zoom(v_zoom_goal * (code == rt::key_zoom_in ? key_zoom_step : 1 / key_zoom_step));
+    v_zoom_focus_x = common::globals(world()).W / 2;
+    v_zoom_focus_y = common::globals(world()).H / 2;
+    return;
+  }
   if (code == rt::key_home || code == rt::key_down || code == rt::key_right || code == rt::key_up ||
       code == rt::key_left) {
     // A key takes the wheel out of a coast, on a whole number of shares.

@@ -3,11 +3,17 @@
 // flick and slows at a constant rate; the back key ends the app here. A tap
 // on a segment reads it: an attribute's card opens over the wheel (the back
 // key, Escape or a tap on the card closes it), a category or sub-group opens
-// the lists there.
+// the lists there. Two fingers, the mouse wheel or + and - zoom it up to 3x,
+// its names then set as text so they stay sharp; it still turns about its
+// own centre.
 #pragma once
+#include <vector>
+
 #include "runtime/element.h"
 #include "tree/content.h"
 #include "tree/textbox.h"
+#include "wheel/wheel_labels.h"
+#include "wheel/wheel_zoom.h"
 
 namespace wheel {
 
@@ -44,6 +50,21 @@ class controller_flavour_wheel_classic : public rt::Element {
   bool v_tap_armed = false;
   double v_tap_x = 0, v_tap_y = 0;  // where it went down
 
+  // The zoom and the part of the screen it shows; the mask as drawn last
+  // frame goes with it: its centre and zoom (x, y and 1 unzoomed).
+  WheelZoom zoom{0, 0};
+  double mask_x = 0, mask_y = 0, mask_zoom = 1;
+  // The zoom the keys and the mouse wheel ask for, which the wheel eases to
+  // about a point that stays where it is.
+  double v_zoom_goal = 1;
+  double v_zoom_focus_x = 0, v_zoom_focus_y = 0;
+  // Two fingers down: from when the second went down until both are up,
+  // nothing turns the wheel. The pinch keeps the point first between them
+  // between them, zoomed by how far they have spread.
+  bool v_pinching = false;
+  double v_pinch_distance = 0, v_pinch_zoom = 1;
+  double v_pinch_x = 0, v_pinch_y = 0;  // that point, unzoomed
+
   // The node whose segment lies under a scene point as the wheel was drawn
   // last frame; null off the segments.
   const tree::Node* node_at(double px, double py) const;
@@ -51,10 +72,14 @@ class controller_flavour_wheel_classic : public rt::Element {
  private:
   void slide();
   void spin();
+  void zoom_input();
+  void draw_labels(rt::Canvas& canvas, double cx, double cy, double scale);
   void follow_finger(double direction);
   void read(const tree::Node& node);
   tree::textbox* open_card();
   void close_card();
+
+  std::vector<Label> labels_;  // laid out when first zoomed
 };
 
 }  // namespace wheel

@@ -331,14 +331,22 @@ const std::vector<SDL_FPoint>& Renderer::unit_circle(int segments) {
 void Renderer::add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy) {
   const int end = std::min(c.first + c.count, static_cast<int>(list.quads.size()));
   const SDL_Color col = vertex_colour(c);
+  // Turned glyphs turn each corner about the command's point,
+  // counterclockwise on screen, y growing downward.
+  const double r = c.rotation * (std::numbers::pi / 180.0);
+  const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+  const auto at = [&](float x, float y) -> SDL_FPoint {
+    if (c.rotation == 0) return {x - vx, y - vy};
+    const float u = x - c.x, d = y - c.y;
+    return {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
+  };
   for (int i = std::max(c.first, 0); i < end; ++i) {
     const rt::GlyphQuad& q = list.quads[i];
-    const float x0 = q.x0 - vx, x1 = q.x1 - vx, y0 = q.y0 - vy, y1 = q.y1 - vy;
     const int base = static_cast<int>(batch_.vertices.size());
-    batch_.vertices.push_back({{x0, y0}, col, {q.u0, q.v0}});
-    batch_.vertices.push_back({{x1, y0}, col, {q.u1, q.v0}});
-    batch_.vertices.push_back({{x1, y1}, col, {q.u1, q.v1}});
-    batch_.vertices.push_back({{x0, y1}, col, {q.u0, q.v1}});
+    batch_.vertices.push_back({at(q.x0, q.y0), col, {q.u0, q.v0}});
+    batch_.vertices.push_back({at(q.x1, q.y0), col, {q.u1, q.v0}});
+    batch_.vertices.push_back({at(q.x1, q.y1), col, {q.u1, q.v1}});
+    batch_.vertices.push_back({at(q.x0, q.y1), col, {q.u0, q.v1}});
     for (int k : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + k);
   }
 }

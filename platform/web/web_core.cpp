@@ -119,7 +119,7 @@ void pointer(rt::InputEvent::Kind kind, double x, double y) {
 int failed_asset(const rt::Assets& a) {
   constexpr int sprites = app::sprite_count, fonts = app::font_count;
   for (int i = 0; i < sprites; ++i)
-    if (a.sprites[i].frame_count == 0 && i != app::optional_sprite) return i;
+    if (a.sprites[i].frame_count == 0 && !app::optional(static_cast<app::SpriteId>(i))) return i;
   for (int i = 0; i < fonts; ++i)
     if (a.fonts[i].atlas.empty()) return sprites + i;
   return sprites + fonts;

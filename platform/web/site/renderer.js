@@ -374,7 +374,8 @@ export class Renderer {
       } else if (type === T.glyphs) {
         const font = this.fonts[res];
         const first = i32[(b + C.first) >> 2], count = i32[(b + C.count) >> 2];
-        if (font) this.glyphs(font, list, first, count, vx, vy, rgba);
+        const turn = f32[(b + C.rotation) >> 2];
+        if (font) this.glyphs(font, list, first, count, vx, vy, rgba, turn, x + vx, y + vy);
       } else if (type === T.surface) {
         const s = this.surfaces[res];
         if (s) this.rect(s.tex, false, x, y, x + s.width, y + s.height, 0, 0, 1, 1, 0xffffffff);
@@ -445,16 +446,30 @@ export class Renderer {
     }
   }
 
-  glyphs(font, list, first, count, vx, vy, rgba) {
+  // Glyph quads; turned ones turn each corner `turn` degrees counterclockwise
+  // on screen about (px, py), in scene coordinates, as on the desktop.
+  glyphs(font, list, first, count, vx, vy, rgba, turn, px, py) {
     const f32 = this.core.f32, Q = this.quad;
     const end = Math.min(first + count, list.quadCount);
+    const r = (turn * Math.PI) / 180, cs = Math.cos(r), sn = Math.sin(r);
     for (let i = Math.max(first, 0); i < end; ++i) {
       const q = list.quads + i * Q.size;
-      const x0 = f32[(q + Q.x0) >> 2] - vx, y0 = f32[(q + Q.y0) >> 2] - vy;
-      const x1 = f32[(q + Q.x1) >> 2] - vx, y1 = f32[(q + Q.y1) >> 2] - vy;
       const u0 = f32[(q + Q.u0) >> 2], v0 = f32[(q + Q.v0) >> 2];
       const u1 = f32[(q + Q.u1) >> 2], v1 = f32[(q + Q.v1) >> 2];
-      this.rect(font, true, x0, y0, x1, y1, u0, v0, u1, v1, rgba);
+      const qx0 = f32[(q + Q.x0) >> 2], qy0 = f32[(q + Q.y0) >> 2];
+      const qx1 = f32[(q + Q.x1) >> 2], qy1 = f32[(q + Q.y1) >> 2];
+      if (turn === 0) {
+        this.rect(font, true, qx0 - vx, qy0 - vy, qx1 - vx, qy1 - vy, u0, v0, u1, v1, rgba);
+        continue;
+      }
+      const base = this.reserve(font, true, 4, 6);
+      const ox = px - vx, oy = py - vy;
+      const a0 = qx0 - px, a1 = qx1 - px, d0 = qy0 - py, d1 = qy1 - py;
+      this.vertex(ox + a0 * cs + d0 * sn, oy - a0 * sn + d0 * cs, u0, v0, rgba);
+      this.vertex(ox + a1 * cs + d0 * sn, oy - a1 * sn + d0 * cs, u1, v0, rgba);
+      this.vertex(ox + a1 * cs + d1 * sn, oy - a1 * sn + d1 * cs, u1, v1, rgba);
+      this.vertex(ox + a0 * cs + d1 * sn, oy - a0 * sn + d1 * cs, u0, v1, rgba);
+      this.indices(base, base + 1, base + 2, base, base + 2, base + 3);
     }
   }
 

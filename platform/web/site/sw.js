@@ -22,6 +22,7 @@ const files = [
   'wasi.js',
   'flavour_tree.wasm',
   'spr_flavour_wheel_classic.svg',
+  'spr_flavour_wheel_plain.svg',
   'manifest.webmanifest',
   'icon-192.png',
   'icon-512.png',
