@@ -385,6 +385,39 @@ TEST(InputQueue, APressAfterALiftWaitsForTheNextFrameAndCancelsAreMarked) {
   EXPECT_FALSE(q.take_frame().released);
 }
 
+// A second finger is where it is and whether it is down, apart from the
+// first; a third is ignored; zoom requests in one frame multiply, and ones
+// out of range are dropped.
+TEST(InputQueue, ASecondFingerAndZoomRequestsStandApartFromThePointer) {
+  rt::InputQueue q;
+  q.pointer_down(10, 10);
+  q.add({rt::InputEvent::down, 1, 50, 60});
+  q.add({rt::InputEvent::down, 2, 90, 90});
+  q.add({rt::InputEvent::zoom, 0, 100, 200, 1250});
+  q.add({rt::InputEvent::zoom, 0, 110, 210, 2000});
+  q.add({rt::InputEvent::zoom, 0, 0, 0, 20000});
+  rt::FrameInput f = q.take_frame();
+  EXPECT_TRUE(f.pressed && f.held);
+  EXPECT_EQ(f.x, 10);
+  EXPECT_TRUE(f.second_pressed && f.second_held);
+  EXPECT_EQ(f.second_x, 50);
+  EXPECT_EQ(f.second_y, 60);
+  EXPECT_DOUBLE_EQ(f.zoom, 2.5);
+  EXPECT_EQ(f.zoom_x, 110);
+  q.add({rt::InputEvent::move, 1, 70, 80});
+  q.add({rt::InputEvent::move, 2, 0, 0});
+  f = q.take_frame();
+  EXPECT_FALSE(f.second_pressed);
+  EXPECT_EQ(f.second_x, 70);
+  EXPECT_EQ(f.zoom, 1);
+  q.add({rt::InputEvent::up, 1, 70, 80});
+  q.pointer_up(10, 10);
+  f = q.take_frame();
+  EXPECT_FALSE(f.second_held);
+  EXPECT_TRUE(f.released) << "the first finger's release is its own";
+  EXPECT_EQ(f.x, 10);
+}
+
 TEST(Random, SeededDrawsRepeatAndCoverTheirRanges) {
   rt::Random a(99), b(99);
   std::vector<int> seen(25, 0);

@@ -403,6 +403,75 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
 INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
                          [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
 
+// The wheel zooms by the mouse wheel about the pointer, by - and Ctrl+plus
+// about the middle, and by two real fingers spreading apart.
+TEST_F(SdlApp, TheWheelZoomsByTheMouseWheelTheKeysAndTwoFingers) {
+  frames(30);
+  tap(Device::mouse, 24, 640);
+  frames(23 + 24);
+  auto* w = app_->game().world().first<wheel::controller_flavour_wheel_classic>();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(app_->game().wants_gestures());
+
+  const SDL_FPoint at = app_->to_window(300, 500);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(app_->window());
+  e.wheel.y = 2;
+  e.wheel.preciseY = 2;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = static_cast<Sint32>(at.x);
+  e.wheel.mouseY = static_cast<Sint32>(at.y);
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  frames(25);
+  EXPECT_NEAR(w->zoom.zoom(), 1.44, 1e-9) << "two notches in, a fifth each";
+  EXPECT_NEAR(w->zoom.from_screen_x(300), 300, 1);  // the window's whole px
+  EXPECT_NEAR(w->zoom.from_screen_y(500), 500, 1);
+  int turned = 0;
+  for (const rt::DrawCmd& c : app_->game().draw_list().cmds)
+    turned += c.type == rt::CmdType::glyphs && c.rotation != 0;
+  EXPECT_GT(turned, 10) << "the names set as turned text";
+
+  // A key step is a cube root of three: one out is as far as 1x.
+  push_key(SDLK_MINUS);
+  frames(25);
+  EXPECT_EQ(w->zoom.zoom(), 1);
+  push_key(SDLK_EQUALS, KMOD_CTRL);
+  frames(25);
+  EXPECT_NEAR(w->zoom.zoom(), std::cbrt(3.0), 1e-9);
+  push_key(SDLK_KP_MINUS);
+  frames(25);
+  EXPECT_EQ(w->zoom.zoom(), 1);
+
+  // Two fingers 100 px apart spread to 200: twice the zoom.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(app_->window(), &ww, &wh);
+  const auto finger = [&](Uint32 type, SDL_FingerID id, double x, double y) {
+    const SDL_FPoint p = app_->to_window(x, y);
+    SDL_Event f{};
+    f.type = type;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = id;
+    f.tfinger.x = p.x / ww;
+    f.tfinger.y = p.y / wh;
+    f.tfinger.pressure = 1;
+    f.tfinger.windowID = SDL_GetWindowID(app_->window());
+    ASSERT_EQ(SDL_PushEvent(&f), 1);
+  };
+  finger(SDL_FINGERDOWN, 7, 400, 600);
+  finger(SDL_FINGERDOWN, 8, 400, 700);
+  frames(1);
+  finger(SDL_FINGERMOTION, 7, 400, 550);
+  finger(SDL_FINGERMOTION, 8, 400, 750);
+  frames(1);
+  finger(SDL_FINGERUP, 8, 400, 750);
+  finger(SDL_FINGERUP, 7, 400, 550);
+  frames(2);
+  EXPECT_NEAR(w->zoom.zoom(), 2, 0.02);
+  EXPECT_NEAR(w->zoom.from_screen_y(650), 650, 1);
+  EXPECT_EQ(w->v_angle, 0) << "a pinch does not turn the wheel";
+}
+
 // From an empty settings folder: the disclaimer over the dimmed screen, a
 // real click on its card, the release notes after it, the marker on disk, and
 // a second launch with the disclaimer only.
@@ -654,6 +723,15 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
        },
        0,
        {{10, 400, blue}, {645, 400, blue}, {652, 400, paper}, {700, 400, paper}}},
+      {"a line of text turned a quarter counterclockwise about a point",
+       [](rt::Canvas& c) {
+         // An I whose stem stands at x 464 to 476 unturned lies across
+         // y 524 to 536 turned, left of the point it turns about.
+         c.turned_line(common::font_wheel_bold + common::label_font_levels - 1, 360, 640, 90, 460,
+                       640, "I", 1, {255, 0, 0});
+       },
+       0,
+       {{337, 530, red}, {470, 617, paper}}},
       {"sprite turned a quarter counterclockwise",
        [](rt::Canvas& c) {
          c.sprite(common::spr_button_mask, 0, 360, 640, 1, 1, 90, {0, 0, 255});

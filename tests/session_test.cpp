@@ -44,6 +44,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
       "9 key 27\n"
       "10 lost\n"
       "11 focus 4095\n"
+      "12 zoom 300.5 640 1250\n"
       "end 12\n";
   rt::Session s;
   std::string error;
@@ -53,7 +54,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.seed, 18446744073709551615ull);
   EXPECT_TRUE(s.reduced_motion);
   EXPECT_EQ(s.settings, "[version]\nnumber=120\n\\end");
-  ASSERT_EQ(s.events.size(), 7u);
+  ASSERT_EQ(s.events.size(), 8u);
   EXPECT_EQ(s.events[0].frame, 3u);
   EXPECT_EQ(s.events[0].event.kind, rt::InputEvent::down);
   EXPECT_EQ(s.events[0].event.x, 312.25);
@@ -64,6 +65,9 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.events[5].event.kind, rt::InputEvent::lost);
   EXPECT_EQ(s.events[6].event.kind, rt::InputEvent::focus);
   EXPECT_EQ(s.events[6].event.code, 4095);
+  EXPECT_EQ(s.events[7].event.kind, rt::InputEvent::zoom);
+  EXPECT_EQ(s.events[7].event.x, 300.5);
+  EXPECT_EQ(s.events[7].event.code, 1250);
   ASSERT_EQ(s.marks.size(), 1u);
   EXPECT_EQ(s.marks[0].name, "pressed");
   EXPECT_EQ(s.end, 12u);
@@ -107,6 +111,10 @@ TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
       {head + "5 key 300\nend 5\n", "line 2: 'FRAME key CODE'"},
       {head + "5 lost 1\nend 5\n", "line 2: 'FRAME lost' takes nothing more"},
       {head + "5 focus 4096\nend 5\n", "line 2: 'FRAME focus NODE'"},
+      {head + "5 zoom 1 1 99\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
+      {head + "5 zoom 1 1 10001\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
+      {head + "5 zoom 1 1\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
+      {head + "5 zoom nan 1 1000\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
       {head + "5 mark two words\nend 5\n", "line 2: 'FRAME mark NAME'"},
       {head + "5 mark ../../etc/x\nend 5\n", "line 2: 'FRAME mark NAME' takes one name of"},
       {head + "5\nend 5\n", "line 2: a frame number with no event"},

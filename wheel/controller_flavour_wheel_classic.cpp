@@ -147,7 +147,8 @@ void controller_flavour_wheel_classic::zoom_input() {
   const double mx = (p.x + sx) / 2, my = (p.y + sy) / 2;
   const double spread = std::max(distance(p.x, p.y, sx, sy), 1.0);
   if (p.held && in.second_held) {
-    if (!v_pinching) {
+    // A finger that comes down anew starts the pinch from where things stand.
+    if (!v_pinching || p.pressed || in.second_pressed) {
       // A second finger ends a hold where the wheel stands: no coast, no tap.
       v_pinching = true;
       v_flicking = 0;

@@ -39,6 +39,14 @@ int key_code(const SDL_Keysym& k) {
       return rt::key_right;
     case SDLK_DOWN:
       return rt::key_down;
+    // Ctrl+plus and Ctrl+minus zoom too, as they do in most programs.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return rt::key_zoom_in;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return rt::key_zoom_out;
     default:
       return -1;
   }
@@ -269,6 +277,7 @@ void Platform::handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& t = e.tfinger;
       if (t.touchId == SDL_MOUSE_TOUCHID) break;
+      if (second_finger(e)) break;
       if (e.type == SDL_FINGERDOWN) {
         if (owner_ != Owner::none) break;
         owner_ = Owner::finger;
@@ -287,6 +296,20 @@ void Platform::handle(const SDL_Event& e) {
         owner_ = Owner::none;
         pointer(rt::InputEvent::up, p);
       }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      // A notch in zooms by a fifth, about the mouse pointer.
+      const float notches =
+          e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      const double factor = std::pow(1.2, static_cast<double>(notches));
+      const auto permille = static_cast<int>(std::clamp(std::lround(factor * 1000),
+                                                        static_cast<long>(rt::zoom_min_permille),
+                                                        static_cast<long>(rt::zoom_max_permille)));
+      if (permille == 1000) break;
+      const SDL_FPoint p =
+          to_logical(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+      game_->input({rt::InputEvent::zoom, 0, p.x, p.y, permille});
       break;
     }
     case SDL_KEYDOWN: {
@@ -321,6 +344,32 @@ void Platform::open_page(std::string_view page) {
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0 || !written) return;
   if (open_url) open_url("file://" + path);
+}
+
+// A second finger on the same screen while the first is down is device 1,
+// for the wheel's pinch, until it lifts; a third is ignored. True when the
+// event was that finger's (or another one the app does not follow).
+bool Platform::second_finger(const SDL_Event& e) {
+  const SDL_TouchFingerEvent& t = e.tfinger;
+  const bool first = owner_ == Owner::finger && t.touchId == touch_ && t.fingerId == finger_;
+  if (first) return false;
+  if (e.type == SDL_FINGERDOWN) {
+    if (owner_ == Owner::none) return false;  // it becomes the first
+    if (second_ || owner_ != Owner::finger || t.touchId != touch_) return true;
+    second_ = true;
+    second_id_ = t.fingerId;
+  } else if (!second_ || t.touchId != touch_ || t.fingerId != second_id_) {
+    return true;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const SDL_FPoint p = to_logical(t.x * ww, t.y * wh);
+  const auto kind = e.type == SDL_FINGERDOWN     ? rt::InputEvent::down
+                    : e.type == SDL_FINGERMOTION ? rt::InputEvent::move
+                                                 : rt::InputEvent::up;
+  if (kind == rt::InputEvent::up) second_ = false;
+  game_->input({kind, 1, p.x, p.y});
+  return true;
 }
 
 // The gesture's owner, mouse or finger, is the app's pointer device 0.

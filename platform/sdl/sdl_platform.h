@@ -84,6 +84,7 @@ class Platform {
   void place_window();
   void handle(const SDL_Event& e);
   void pointer(rt::InputEvent::Kind kind, SDL_FPoint at);
+  bool second_finger(const SDL_Event& e);
   void step_and_draw();
   void open_page(std::string_view page);
   AtspiBridge::Placement placement() const;
@@ -104,6 +105,8 @@ class Platform {
   Owner owner_ = Owner::none;
   SDL_TouchID touch_ = 0;
   SDL_FingerID finger_ = 0;
+  bool second_ = false;  // a second finger is down: device 1
+  SDL_FingerID second_id_ = 0;
   bool emulated_ = false;  // the app sees a phone, not this desktop
 };
 
