@@ -61,6 +61,29 @@ void BM_frame_rm_main_classic_coasting(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_rm_main_classic_coasting);
 
+// A frame of the wheel scene zoomed to 3x about the middle of the screen,
+// its names set as text, while the wheel coasts.
+void BM_frame_rm_main_classic_zoomed_3x_coasting(benchmark::State& state) {
+  fixture::App p;
+  p.step(30);
+  p.tap(24, 640);
+  p.step(50);
+  for (int i = 0; i < 3; ++i) {
+    p.key(rt::key_zoom_in);
+    p.step(20);
+  }
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 300 == 0) {
+      p.press(300, 640);
+      p.step();
+      p.release(300, 300);
+    }
+    p.step();
+  }
+}
+BENCHMARK(BM_frame_rm_main_classic_zoomed_3x_coasting);
+
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {
@@ -80,14 +103,23 @@ BENCHMARK(BM_frame_rm_main_mid_slide);
 
 // Start-up to the first frame: decoding the art, setting the fonts, the
 // start-up scenes and the first frame of the tree.
+// Also says what the zoomed wheel's sharp names cost in memory: the name
+// fonts' atlases (one byte a pixel) and the plain disc (four).
 void BM_startup_to_first_frame(benchmark::State& state) {
+  std::size_t names = 0, plain = 0;
   for (auto _ : state) {
     rt::Assets assets;
     if (!app::load_assets(assets)) state.SkipWithError("assets");
     fixture::App p(1080, 1920, 1, assets);
     p.step();
     benchmark::DoNotOptimize(p.draw_list().cmds.data());
+    names = 0;
+    for (int f = common::font_wheel_bold; f < common::font_count; ++f)
+      names += assets.fonts[f].atlas.size();
+    plain = assets.sprites[common::spr_flavour_wheel_plain].rgba.size();
   }
+  state.counters["names_atlas_KiB"] = static_cast<double>(names) / 1024;
+  state.counters["plain_wheel_KiB"] = static_cast<double>(plain) / 1024;
 }
 BENCHMARK(BM_startup_to_first_frame)->Unit(benchmark::kMillisecond);
 

@@ -135,6 +135,28 @@ TEST(Allocations, NoneInTheWheelSceneHeldOrCoasting) {
   EXPECT_EQ(allocations_during(p, 200), 0);  // coasting
 }
 
+// Once the names are laid out, at the first zoomed frame, zooming and
+// turning the zoomed wheel allocate nothing.
+TEST(Allocations, NoneInTheZoomedWheel) {
+  fixture::App p;
+  p.step(30);
+  p.tap(24, 640);
+  p.step(50);
+  p.key(rt::key_zoom_in);
+  p.step(20);
+  p.key(rt::key_zoom_in);
+  EXPECT_EQ(allocations_during(p, 20), 0);  // zooming on
+  p.press(300, 640);
+  p.step();
+  p.release(300, 300);
+  EXPECT_EQ(allocations_during(p, 200), 0);  // coasting, names coming and going
+  p.press(300, 600);
+  p.input({rt::InputEvent::down, 1, 300, 700});
+  p.step();
+  p.input({rt::InputEvent::move, 1, 300, 800});
+  EXPECT_EQ(allocations_during(p, 2), 0);  // pinching
+}
+
 TEST(Allocations, NoneWhileANoticeIsOpenOrTheBubblesRespawn) {
   rt::MemorySettings seen("[version]\nnumber=120\n");
   fixture::Launch launch;
