@@ -109,7 +109,7 @@ class Monkey {
   }
 
   void act() {
-    switch (pick(18)) {
+    switch (pick(20)) {
       case 0:
       case 1:
       case 2:
@@ -205,6 +205,38 @@ class Monkey {
         else
           app_->game().activate(node);
         frames(1 + pick(30));
+        break;
+      }
+      case 18: {  // two fingers: apart or together, the first or the second lifted first
+        auto a = target(), b = anywhere();
+        const double da = uniform(-15, 15), db = uniform(-15, 15);
+        event(rt::InputEvent::down, a);
+        frames(pick(3));
+        app_->input({rt::InputEvent::down, 1, b.x, b.y});
+        for (int n = 1 + pick(30); n > 0 && frames(1); --n) {
+          a = {a.x + da, a.y - db};
+          b = {b.x - da, b.y + db};
+          event(rt::InputEvent::move, a);
+          app_->input({rt::InputEvent::move, 1, b.x, b.y});
+        }
+        const bool first_first = pick(2);
+        if (first_first) event(pick(6) == 0 ? rt::InputEvent::cancel : rt::InputEvent::up, a);
+        frames(pick(5));
+        app_->input({pick(6) == 0 ? rt::InputEvent::cancel : rt::InputEvent::up, 1, b.x, b.y});
+        if (!first_first) event(rt::InputEvent::up, a);
+        frames(1);
+        break;
+      }
+      case 19: {  // the mouse wheel's zoom, wildly or not, and the zoom keys
+        for (int n = 1 + pick(6); n > 0; --n) {
+          if (pick(3) == 0) {
+            key(pick(2) ? rt::key_zoom_in : rt::key_zoom_out);
+          } else {
+            const auto at = anywhere();
+            app_->input({rt::InputEvent::zoom, 0, at.x, at.y, 50 + pick(12000)});
+          }
+          if (!frames(1 + pick(10))) break;
+        }
         break;
       }
       case 14: {  // a burst of events of no sense in one frame
