@@ -1,8 +1,13 @@
 #include "app/assets.h"
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <tuple>
+#include <utility>
+#if FT_DECODE_THREAD
+#include <thread>
+#endif
 #include <vector>
 
 #include "app/embedded.h"
@@ -115,20 +120,58 @@ bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
 
 }  // namespace
 
+// The plain wheel is only drawn once the wheel is zoomed, yet it takes as
+// long to decode as the rest of the art together: it decodes on a thread of
+// its own meanwhile (where there are threads), and is waited for at the end.
+class Beside {
+ public:
+  template <class F>
+  explicit Beside(F f) {
+#if FT_DECODE_THREAD
+    thread_ = std::thread(std::move(f));
+#else
+    f();
+#endif
+  }
+  void wait() {
+#if FT_DECODE_THREAD
+    if (thread_.joinable()) thread_.join();
+#endif
+  }
+  ~Beside() { wait(); }
+
+ private:
+#if FT_DECODE_THREAD
+  std::thread thread_;
+#endif
+};
+
 bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedImage> provided) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
-  for (const SpriteDef& def : sprite_defs) {
+  // Each sprite's outcome: false where it is missing or unreadable.
+  std::array<bool, sprite_count> made{};
+  const auto make = [&](const SpriteDef& def) {
     const ProvidedImage* image = nullptr;
     for (const ProvidedImage& p : provided)
       if (p.id == def.id) image = &p;
     rt::Sprite& sprite = out.sprites[def.id];
-    if (!image && optional(def.id) && none_embedded(def)) continue;
-    if (image ? !take_provided(def, *image, sprite) : !load_sprite(def, sprite)) {
+    if (!image && optional(def.id) && none_embedded(def)) return true;
+    return image ? take_provided(def, *image, sprite) : load_sprite(def, sprite);
+  };
+  const SpriteDef* plain_def = nullptr;
+  for (const SpriteDef& def : sprite_defs)
+    if (def.id == spr_flavour_wheel_plain) plain_def = &def;
+  const SpriteDef& plain = *plain_def;
+  Beside beside([&] { made[plain.id] = make(plain); });
+  for (const SpriteDef& def : sprite_defs)
+    if (&def != &plain) made[def.id] = make(def);
+  beside.wait();
+  for (const SpriteDef& def : sprite_defs)
+    if (!made[def.id]) {
       if (error) *error = def.name;
       return false;
     }
-  }
   for (const FontDef& def : font_defs)
     if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
       if (error) *error = def.name;
