@@ -20,6 +20,7 @@ FrameInput InputQueue::take_frame() {
     if (e.device == 1 && e.kind != InputEvent::key) {
       // The second finger has no taps: only where it is and whether it is down.
       if (e.kind == InputEvent::down && !second_held_) f.second_pressed = true;
+      if (e.kind == InputEvent::down && held_) two_fingers_ = true;
       if (e.kind != InputEvent::cancel) {
         second_x_ = e.x;
         second_y_ = e.y;
@@ -34,6 +35,7 @@ FrameInput InputQueue::take_frame() {
         y_ = e.y;
         f.pressed = true;
         held_ = true;
+        two_fingers_ = second_held_;
         break;
       case InputEvent::move:
         x_ = e.x;
@@ -46,9 +48,11 @@ FrameInput InputQueue::take_frame() {
       case InputEvent::cancel:
         if (held_) {
           f.released = true;
-          f.cancelled = e.kind == InputEvent::cancel;
+          // A touch a second finger joined was a gesture of two: no tap.
+          f.cancelled = e.kind == InputEvent::cancel || two_fingers_;
         }
         held_ = false;
+        two_fingers_ = false;
         break;
       case InputEvent::key:
         if (e.code >= 0 && e.code < key_count) f.keys.set(static_cast<std::size_t>(e.code));

@@ -53,7 +53,7 @@ inline constexpr int zoom_min_permille = 100, zoom_max_permille = 10000;
 struct FrameInput {
   bool pressed = false;         // pointer device 0 went down during the frame
   bool released = false;        // it went up during the frame
-  bool cancelled = false;       // that release was the system's: no tap
+  bool cancelled = false;       // that release was the system's, or two fingers': no tap
   bool held = false;            // it is down at the end of the frame
   double x = 0, y = 0;          // its last known position on the logical screen
   std::bitset<key_count> keys;  // the keys that went down during the frame
@@ -105,6 +105,7 @@ class InputQueue {
   double x_ = 0, y_ = 0;
   bool second_held_ = false;
   double second_x_ = 0, second_y_ = 0;
+  bool two_fingers_ = false;  // a second finger joined the first's touch
 };
 
 }  // namespace rt

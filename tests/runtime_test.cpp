@@ -415,7 +415,12 @@ TEST(InputQueue, ASecondFingerAndZoomRequestsStandApartFromThePointer) {
   f = q.take_frame();
   EXPECT_FALSE(f.second_held);
   EXPECT_TRUE(f.released) << "the first finger's release is its own";
+  EXPECT_TRUE(f.cancelled) << "but a touch of two fingers is no tap";
   EXPECT_EQ(f.x, 10);
+  q.pointer_down(10, 10);
+  q.pointer_up(10, 10);
+  f = q.take_frame();
+  EXPECT_TRUE(f.released && !f.cancelled) << "the next touch is a tap again";
 }
 
 TEST(Random, SeededDrawsRepeatAndCoverTheirRanges) {

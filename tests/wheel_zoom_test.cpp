@@ -211,6 +211,18 @@ TEST(WheelZoom, TwoFingersZoomAboutThePointBetweenThem) {
   EXPECT_EQ(w.zoom.zoom(), 1);
   EXPECT_EQ(w.zoom.left(), 0);
   EXPECT_EQ(w.zoom.top(), 0);
+  p.release(290, 640);
+  p.input({rt::InputEvent::up, 1, 310, 660});
+  p.step();
+
+  // A pinch that began on the mode switch tab is no tap on it.
+  p.press(696, H / 2);
+  p.input({rt::InputEvent::down, 1, 500, 900});
+  p.step();
+  p.input({rt::InputEvent::up, 1, 500, 900});
+  p.release(696, H / 2);
+  p.step(3 * browse::slide);
+  EXPECT_EQ(p.world().scene().name, "rm_main_classic");
 }
 
 // The mouse wheel's zoom eases to its factor about the pointer; while
