@@ -9,9 +9,9 @@ import { instantiate } from './wasi.mjs';
 
 const { skip, module } = builtModule();
 
-// Ids from app/assets.h.
-const spr = { button: 0, textbox: 3, wheel: 4, count: 7 };
-const font = { button: 0, header: 1, count: 4 };
+// Ids from common/art.h.
+const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 8 };
+const font = { button: 0, header: 1, labels: 4, count: 14 };
 const wheelSize = 1200;
 
 // One instance of the module, driven as the host drives it.
@@ -84,11 +84,13 @@ class Core {
   }
 }
 
-// A launch as the page makes it: settings, the wheel, then the start.
+// A launch as the page makes it: settings, the wheel and its plain disc,
+// then the start.
 function launch(settings = { bytes: new Uint8Array(), status: 1 }) {
   const core = new Core();
   core.provideSettings(settings.bytes, settings.status);
   core.provideWheel();
+  core.provideWheel(spr.plain);
   assert.equal(core.x.ft_start(1080, 1920, 1), 0);
   return core;
 }
@@ -117,9 +119,10 @@ test('a first launch: the root list, the disclaimer at frame 60, a tap on it', {
     assert.ok(s.width > 0 && s.height > 0 && s.frame_count > 0 && s.rgba > 0, `sprite ${id}`);
   }
   assert.equal(core.x.ft_font_count(), font.count);
+  // The zoomed wheel's name fonts hold only the letters of its names: smaller atlases.
   for (let id = 0; id < font.count; ++id) {
-    const f = core.font(id);
-    assert.ok(f.atlas_width >= 256 && f.atlas_height >= 256 && f.atlas > 0, `font ${id}`);
+    const f = core.font(id), least = id < font.labels ? 256 : 64;
+    assert.ok(f.atlas_width >= least && f.atlas_height >= least && f.atlas > 0, `font ${id}`);
   }
 
   // The release marker is written at once, for the host to store.
