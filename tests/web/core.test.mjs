@@ -220,6 +220,7 @@ test('bad calls from the host get a clear outcome', { skip }, () => {
   assert.equal(core.x.ft_logical_height(), 0);
   assert.equal(core.x.ft_sprite_count(), 0);
   assert.equal(core.x.ft_sprite_info(0), 0);
+  assert.equal(core.x.ft_wants_gestures(), 0);
   assert.deepEqual(core.drawList().cmds, []);
 
   core.provideSettings(new Uint8Array(), 1);
@@ -291,4 +292,53 @@ test('input: a drag scrolls, Escape puts the card away, back at the root ends', 
   other.step();
   assert.equal(other.x.ft_ended(), 1);
   assert.equal(other.x.ft_advance(1e6), 0);
+});
+
+test('the wheel\'s zoom from the host: two fingers, and zoom numbers kept safe', { skip }, () => {
+  const core = launch({ bytes: text('[version]\nnumber=120\n'), status: 0 }); // notes seen
+  const tap = (x, y) => {
+    core.x.ft_pointer_down(x, y);
+    core.step();
+    core.x.ft_pointer_up(x, y);
+    core.step();
+  };
+  core.stepTo(83);
+  tap(360, 640); // the disclaimer's card away
+  core.stepTo(150);
+  assert.equal(core.x.ft_wants_gestures(), 0, 'the lists leave gestures to the page');
+  tap(24, 640); // the mode switch's tab
+  core.stepTo(250);
+  assert.equal(core.x.ft_wants_gestures(), 1, 'the wheel takes them');
+  const wheel = () => core.drawList().cmds.filter((c) => c.type === 'sprite' &&
+    [spr.wheel, spr.plain].includes(c.resource)).at(-1);
+  const rest = wheel().xscale;
+  const zoom = () => wheel().xscale / rest;
+
+  // The second finger keeps its own last position: one that is not a number
+  // leaves it where it was, not where the first finger is.
+  core.x.ft_pointer_down(300, 640);
+  core.x.ft_pointer2_down(500, 640);
+  core.step();
+  core.x.ft_pointer2_move(700, 640);
+  core.step();
+  assert.ok(Math.abs(zoom() - 2) < 1e-4, `spread twice as far: ${zoom()}`);
+  core.x.ft_pointer_move(300, 640);
+  core.x.ft_pointer2_move(NaN, NaN);
+  core.step();
+  assert.ok(Math.abs(zoom() - 2) < 1e-4, `still: ${zoom()}`);
+  core.x.ft_pointer2_cancel();
+  core.x.ft_pointer_up(300, 640);
+  core.step();
+
+  // [ft_zoom's arguments, the zoom the wheel then eases to]: a number that
+  // is not one is ignored, a factor is kept to 1/10..10, the wheel to 1..3.
+  const cases = [
+    [[360, 640, NaN], 2], [[NaN, 640, 1500], 2], [[360, Infinity, 1500], 2],
+    [[360, 640, 1e12], 3], [[360, 640, -Infinity], 1], [[1e300, -1e300, 1499.6], 1.5],
+  ];
+  for (const [args, want] of cases) {
+    core.x.ft_zoom(...args);
+    core.step(40);
+    assert.ok(Math.abs(zoom() - want) < 1e-4, `ft_zoom(${args}): ${zoom()}`);
+  }
 });
