@@ -10,12 +10,13 @@
 //   1. ft_alloc a buffer, write the settings.ini text the browser has kept into
 //      it, ft_settings_provide(ptr, len, status) (status: 0 ok, 1 nothing kept,
 //      2 unusable); ft_free it.
-//   2. For every sprite the host draws itself (the wheel image, rasterised
-//      from SVG by the browser): ft_alloc w*h*4 bytes, write straight-alpha
-//      RGBA, ft_sprite_provide(id, w, h, ptr); the core copies it. The wheel
-//      image may be left out (it could not be loaded): the app then runs
-//      without the wheel, its sprite empty (width 0), and the lists' tab
-//      says the wheel is unavailable.
+//   2. For every sprite the host draws itself (the wheel image and the plain
+//      wheel without its names, rasterised from SVG by the browser): ft_alloc
+//      w*h*4 bytes, write straight-alpha RGBA, ft_sprite_provide(id, w, h,
+//      ptr); the core copies it. The wheel image may be left out (it could
+//      not be loaded): the app then runs without the wheel, its sprite empty
+//      (width 0), and the lists' tab says the wheel is unavailable. Without
+//      the plain wheel the zoomed wheel shows the wheel image, names and all.
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.
@@ -59,13 +60,28 @@ int ft_start(double display_w, double display_h, double seed);
 // Input in logical screen coordinates (0..720, 0..H): the host maps CSS
 // pixels through the canvas's letterbox itself. Key codes (runtime/input.h):
 // 8 back, 27 Escape, 9 Tab, 137 Shift+Tab, 13 Enter, 32 Space, 36 Home,
-// 37 to 40 the arrows.
+// 37 to 40 the arrows, 187 zoom in (+ or =), 189 zoom out (-). A position
+// that is not a number stands for the pointer's last one.
 void ft_pointer_down(double x, double y);
 void ft_pointer_move(double x, double y);
 void ft_pointer_up(double x, double y);
 // The system took the pointer away (pointercancel): a release where it last was.
 void ft_pointer_cancel();
+// The same for a second finger, down only while the first is: the two make
+// the wheel's pinch. It stays the second when the first lifts.
+void ft_pointer2_down(double x, double y);
+void ft_pointer2_move(double x, double y);
+void ft_pointer2_up(double x, double y);
+void ft_pointer2_cancel();
+// The mouse wheel or a trackpad's pinch: zoom by permille thousandths (1250
+// in by a quarter, 800 out), rounded and kept within 100..10000, about (x,
+// y). Ignored when x or y is not a finite number or permille is NaN.
+void ft_zoom(double x, double y, double permille);
 void ft_key(int code);
+// 1 while the screen takes two-finger gestures and the mouse wheel for itself
+// (the wheel zooms by them): the host then gives them to the app instead of
+// zooming or scrolling the page. It may change with every ft_step.
+int ft_wants_gestures();
 
 int ft_advance(double elapsed_us);
 void ft_step();

@@ -48,6 +48,10 @@ struct Provided {
   std::vector<std::uint8_t> rgba;
 };
 
+struct Position {
+  double x = 0, y = 0;
+};
+
 struct Core {
   web::WebSettings settings;
   std::array<Provided, app::sprite_count> provided;
@@ -71,23 +75,28 @@ struct Core {
   float semantics_view_x = 0, semantics_view_y = 0;
   std::array<SpriteInfo, app::sprite_count> sprites{};
   std::array<FontInfo, app::font_count> fonts{};
-  double x = 0, y = 0;  // the pointer's last usable position
+  // Each pointer's last usable position: the first finger's (device 0) and
+  // the second's (device 1).
+  std::array<Position, 2> at{};
 };
 
 Core core;
 
 bool running() { return core.game && !core.game->ended(); }
 
-// A position the host sent, or the last usable one when it is not a number.
-void take_position(double& x, double& y) {
+double within_limit(double v) { return std::fmax(-position_limit, std::fmin(position_limit, v)); }
+
+// A position the host sent for a pointer, or its last usable one when it is
+// not a number.
+void take_position(int device, double& x, double& y) {
+  Position& last = core.at[device];
   if (!std::isfinite(x) || !std::isfinite(y)) {
-    x = core.x;
-    y = core.y;
+    x = last.x;
+    y = last.y;
   }
-  x = std::fmax(-position_limit, std::fmin(position_limit, x));
-  y = std::fmax(-position_limit, std::fmin(position_limit, y));
-  core.x = x;
-  core.y = y;
+  x = within_limit(x);
+  y = within_limit(y);
+  last = {x, y};
 }
 
 void fill_view(const rt::DrawList& list) {
@@ -108,8 +117,14 @@ void fill_view(const rt::DrawList& list) {
   v.pad = 0;
 }
 
-void pointer(rt::InputEvent::Kind kind, double x, double y) {
-  if (core.game) core.game->input({kind, 0, x, y});
+void pointer(rt::InputEvent::Kind kind, int device, double x, double y) {
+  take_position(device, x, y);
+  if (core.game) core.game->input({kind, device, x, y});
+}
+// The system took it away: a release where it last was.
+void pointer_cancel(int device) {
+  const Position& last = core.at[device];
+  if (core.game) core.game->input({rt::InputEvent::cancel, device, last.x, last.y});
 }
 
 // load_assets makes sprites then fonts in id order and stops at the first it
@@ -202,19 +217,39 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
 }
 
 FT_EXPORT(ft_pointer_down) void ft_pointer_down(double x, double y) {
-  take_position(x, y);
-  pointer(rt::InputEvent::down, x, y);
+  pointer(rt::InputEvent::down, 0, x, y);
 }
 FT_EXPORT(ft_pointer_move) void ft_pointer_move(double x, double y) {
-  take_position(x, y);
-  pointer(rt::InputEvent::move, x, y);
+  pointer(rt::InputEvent::move, 0, x, y);
 }
 FT_EXPORT(ft_pointer_up) void ft_pointer_up(double x, double y) {
-  take_position(x, y);
-  pointer(rt::InputEvent::up, x, y);
+  pointer(rt::InputEvent::up, 0, x, y);
 }
-FT_EXPORT(ft_pointer_cancel) void ft_pointer_cancel() {
-  pointer(rt::InputEvent::cancel, core.x, core.y);
+FT_EXPORT(ft_pointer_cancel) void ft_pointer_cancel() { pointer_cancel(0); }
+
+FT_EXPORT(ft_pointer2_down) void ft_pointer2_down(double x, double y) {
+  pointer(rt::InputEvent::down, 1, x, y);
+}
+FT_EXPORT(ft_pointer2_move) void ft_pointer2_move(double x, double y) {
+  pointer(rt::InputEvent::move, 1, x, y);
+}
+FT_EXPORT(ft_pointer2_up) void ft_pointer2_up(double x, double y) {
+  pointer(rt::InputEvent::up, 1, x, y);
+}
+FT_EXPORT(ft_pointer2_cancel) void ft_pointer2_cancel() { pointer_cancel(1); }
+
+// A zoom about a point that is not a finite number, or by a NaN, is
+// ignored; the factor is rounded and kept within what the core takes.
+FT_EXPORT(ft_zoom) void ft_zoom(double x, double y, double permille) {
+  if (!core.game || !std::isfinite(x) || !std::isfinite(y) || std::isnan(permille)) return;
+  const double factor =
+      std::fmax(rt::zoom_min_permille, std::fmin(rt::zoom_max_permille, std::round(permille)));
+  core.game->input(
+      {rt::InputEvent::zoom, 0, within_limit(x), within_limit(y), static_cast<int>(factor)});
+}
+
+FT_EXPORT(ft_wants_gestures) int ft_wants_gestures() {
+  return running() && core.game->wants_gestures() ? 1 : 0;
 }
 FT_EXPORT(ft_key) void ft_key(int code) {
   if (core.game) core.game->input({rt::InputEvent::key, 0, 0, 0, code});

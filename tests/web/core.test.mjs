@@ -9,9 +9,9 @@ import { instantiate } from './wasi.mjs';
 
 const { skip, module } = builtModule();
 
-// Ids from app/assets.h.
-const spr = { button: 0, textbox: 3, wheel: 4, count: 7 };
-const font = { button: 0, header: 1, count: 4 };
+// Ids from common/art.h.
+const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 8 };
+const font = { button: 0, header: 1, labels: 4, count: 14 };
 const wheelSize = 1200;
 
 // One instance of the module, driven as the host drives it.
@@ -84,11 +84,13 @@ class Core {
   }
 }
 
-// A launch as the page makes it: settings, the wheel, then the start.
+// A launch as the page makes it: settings, the wheel and its plain disc,
+// then the start.
 function launch(settings = { bytes: new Uint8Array(), status: 1 }) {
   const core = new Core();
   core.provideSettings(settings.bytes, settings.status);
   core.provideWheel();
+  core.provideWheel(spr.plain);
   assert.equal(core.x.ft_start(1080, 1920, 1), 0);
   return core;
 }
@@ -117,9 +119,10 @@ test('a first launch: the root list, the disclaimer at frame 60, a tap on it', {
     assert.ok(s.width > 0 && s.height > 0 && s.frame_count > 0 && s.rgba > 0, `sprite ${id}`);
   }
   assert.equal(core.x.ft_font_count(), font.count);
+  // The zoomed wheel's name fonts hold only the letters of its names: smaller atlases.
   for (let id = 0; id < font.count; ++id) {
-    const f = core.font(id);
-    assert.ok(f.atlas_width >= 256 && f.atlas_height >= 256 && f.atlas > 0, `font ${id}`);
+    const f = core.font(id), least = id < font.labels ? 256 : 64;
+    assert.ok(f.atlas_width >= least && f.atlas_height >= least && f.atlas > 0, `font ${id}`);
   }
 
   // The release marker is written at once, for the host to store.
@@ -217,6 +220,7 @@ test('bad calls from the host get a clear outcome', { skip }, () => {
   assert.equal(core.x.ft_logical_height(), 0);
   assert.equal(core.x.ft_sprite_count(), 0);
   assert.equal(core.x.ft_sprite_info(0), 0);
+  assert.equal(core.x.ft_wants_gestures(), 0);
   assert.deepEqual(core.drawList().cmds, []);
 
   core.provideSettings(new Uint8Array(), 1);
@@ -288,4 +292,53 @@ test('input: a drag scrolls, Escape puts the card away, back at the root ends', 
   other.step();
   assert.equal(other.x.ft_ended(), 1);
   assert.equal(other.x.ft_advance(1e6), 0);
+});
+
+test('the wheel\'s zoom from the host: two fingers, and zoom numbers kept safe', { skip }, () => {
+  const core = launch({ bytes: text('[version]\nnumber=120\n'), status: 0 }); // notes seen
+  const tap = (x, y) => {
+    core.x.ft_pointer_down(x, y);
+    core.step();
+    core.x.ft_pointer_up(x, y);
+    core.step();
+  };
+  core.stepTo(83);
+  tap(360, 640); // the disclaimer's card away
+  core.stepTo(150);
+  assert.equal(core.x.ft_wants_gestures(), 0, 'the lists leave gestures to the page');
+  tap(24, 640); // the mode switch's tab
+  core.stepTo(250);
+  assert.equal(core.x.ft_wants_gestures(), 1, 'the wheel takes them');
+  const wheel = () => core.drawList().cmds.filter((c) => c.type === 'sprite' &&
+    [spr.wheel, spr.plain].includes(c.resource)).at(-1);
+  const rest = wheel().xscale;
+  const zoom = () => wheel().xscale / rest;
+
+  // The second finger keeps its own last position: one that is not a number
+  // leaves it where it was, not where the first finger is.
+  core.x.ft_pointer_down(300, 640);
+  core.x.ft_pointer2_down(500, 640);
+  core.step();
+  core.x.ft_pointer2_move(700, 640);
+  core.step();
+  assert.ok(Math.abs(zoom() - 2) < 1e-4, `spread twice as far: ${zoom()}`);
+  core.x.ft_pointer_move(300, 640);
+  core.x.ft_pointer2_move(NaN, NaN);
+  core.step();
+  assert.ok(Math.abs(zoom() - 2) < 1e-4, `still: ${zoom()}`);
+  core.x.ft_pointer2_cancel();
+  core.x.ft_pointer_up(300, 640);
+  core.step();
+
+  // [ft_zoom's arguments, the zoom the wheel then eases to]: a number that
+  // is not one is ignored, a factor is kept to 1/10..10, the wheel to 1..3.
+  const cases = [
+    [[360, 640, NaN], 2], [[NaN, 640, 1500], 2], [[360, Infinity, 1500], 2],
+    [[360, 640, 1e12], 3], [[360, 640, -Infinity], 1], [[1e300, -1e300, 1499.6], 1.5],
+  ];
+  for (const [args, want] of cases) {
+    core.x.ft_zoom(...args);
+    core.step(40);
+    assert.ok(Math.abs(zoom() - want) < 1e-4, `ft_zoom(${args}): ${zoom()}`);
+  }
 });

@@ -2,12 +2,16 @@
 // touch phone: LEMON's segment opens LEMON's card over the wheel, a tap on
 // the card closes it, and BERRY's segment opens the BERRY list with the
 // breadcrumb browsing there gives. Where each node lies on the art comes
-// from the art's own tool, as the desktop build drew it.
+// from the art's own tool, as the desktop build drew it. Then its zoom: by
+// two fingers, the mouse wheel, a trackpad's pinch and the + and - keys,
+// while the lists leave two fingers and the wheel to the page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { browserSuite, dismissDisclaimer, drawList, frames, open, root, tap } from './browser.mjs';
+import {
+  browserSuite, client, dismissDisclaimer, drawList, frames, open, root, tap,
+} from './browser.mjs';
 
 const suite = browserSuite();
 const artTool = `${root}build/release/assets/ft_wheel_art`;
@@ -61,3 +65,128 @@ test('a tap on LEMON reads its card; a tap on BERRY opens its list', { skip }, a
   assert.equal(await page.evaluate(() => document.title), 'Home, FRUITY · Flavour Tree');
   await ctx.close();
 });
+
+const sprite = { wheel: 4, plain: 7 };
+const labelFonts = 4; // font_wheel_bold, the first of the zoomed wheel's name fonts
+
+// The wheel as drawn: its tinted sprite, not the shadow under it.
+const wheelOf = (list) => list.cmds.filter((c) => c.type === 'sprite' &&
+  [sprite.wheel, sprite.plain].includes(c.resource) && c.colour.some((v) => v > 0)).at(-1);
+
+// By the mode switch's tab, at the screen's left edge on the lists and its
+// right on the wheel; the wheel at rest then.
+async function switchMode(page, toWheel) {
+  await tap(page, toWheel ? 24 : 696, (await drawList(page)).view.h / 2);
+  await frames(page, 60);
+  return wheelOf(await drawList(page));
+}
+
+// Two fingers about a logical point, their spread going from one width to
+// another, one step a frame: CDP's touches, as chromium's own pinch gesture
+// takes no notice of the canvas's touch-action.
+async function pinch(page, [x, y], from, to, steps = 6) {
+  const cdp = await page.context().newCDPSession(page);
+  const fingers = async (spread) => {
+    const a = await client(page, x - spread / 2, y), b = await client(page, x + spread / 2, y);
+    return [{ ...a, id: 0 }, { ...b, id: 1 }];
+  };
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  await touch('touchStart', await fingers(from));
+  for (let i = 1; i <= steps; ++i) {
+    await frames(page, 1);
+    await touch('touchMove', await fingers(from + ((to - from) * i) / steps));
+  }
+  await frames(page, 1);
+  await touch('touchEnd', []);
+  await frames(page, 2);
+  await cdp.detach();
+}
+
+const touchAction = (page) =>
+  page.evaluate(() => getComputedStyle(document.getElementById('screen')).touchAction);
+
+test('two fingers zoom the wheel, its names sharp, and back to 1x', { skip }, async () => {
+  const { ctx, page } = await open(suite.browser, suite.server.url);
+  await dismissDisclaimer(page);
+  assert.equal(await touchAction(page), 'pinch-zoom', 'two fingers zoom the lists\' page');
+  const rest = await switchMode(page, true);
+  assert.equal(await touchAction(page), 'none', 'two fingers are the wheel\'s');
+  assert.equal(rest.resource, sprite.wheel);
+
+  // The wheel's centre is on the screen's left edge: the fingers go on its right half.
+  const between = [rest.x + 200, rest.y];
+  await pinch(page, between, 120, 240);
+  const list = await drawList(page), zoomed = wheelOf(list);
+  assert.equal(zoomed.resource, sprite.plain, 'zoomed, the disc without its names');
+  const z = zoomed.xscale / rest.xscale;
+  assert.ok(Math.abs(z - 2) < 0.05, `zoom ${z}`); // as far as the fingers spread
+  assert.ok(list.cmds.some((c) => c.type === 'glyphs' && c.resource >= labelFonts &&
+    c.rotation !== 0), 'the names as turned text');
+
+  // Pinched in past where it started: exactly as before the zoom.
+  await pinch(page, between, 240, 60);
+  const back = wheelOf(await drawList(page));
+  assert.deepEqual([back.resource, back.x, back.y, back.xscale],
+    [rest.resource, rest.x, rest.y, rest.xscale]);
+
+  await switchMode(page, false);
+  assert.equal(await page.evaluate(() => document.title), 'Home · Flavour Tree');
+  assert.equal(await touchAction(page), 'pinch-zoom', 'the page\'s again');
+  await ctx.close();
+});
+
+test('the mouse wheel and the keys zoom the wheel; on the lists the wheel is the page\'s', { skip },
+  async () => {
+    const { ctx, page } = await open(suite.browser, suite.server.url);
+    // Whether the app kept each wheel event from the page, read after its own listener.
+    await page.evaluate(() => {
+      window.wheelsKept = [];
+      addEventListener('wheel', (e) => window.wheelsKept.push(e.defaultPrevented));
+    });
+    const wheelAt = async (x, y) => {
+      const p = await client(page, x, y);
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.wheel(0, -100);
+      await frames(page, 30);
+    };
+    await dismissDisclaimer(page);
+    await wheelAt(360, 400);
+    const rest = await switchMode(page, true);
+    const zoom = async () => wheelOf(await drawList(page)).xscale / rest.xscale;
+    // Off the wheel's centre: the point under the mouse stays where it is.
+    const [mx, my] = [rest.x + 150, rest.y];
+    await wheelAt(mx, my);
+    assert.deepEqual(await page.evaluate(() => window.wheelsKept), [false, true]);
+    const zoomed = wheelOf(await drawList(page)), z = zoomed.xscale / rest.xscale;
+    assert.ok(z > 1.1 && z < 1.5, `zoom ${z}`);
+    assert.ok(Math.abs(zoomed.x - (mx + (rest.x - mx) * z)) < 1, `centre at ${zoomed.x}`);
+    assert.ok(Math.abs(zoomed.y - my) < 1);
+
+    // A step of - from there is past 1x; each key's step is three's cube root.
+    const cases = [['-', 1], ['+', Math.cbrt(3)], ['=', Math.cbrt(9)], ['-', Math.cbrt(3)]];
+    for (const [key, want] of cases) {
+      await page.keyboard.type(key);
+      await frames(page, 40);
+      const z = await zoom();
+      assert.ok(Math.abs(z - want) < 1e-3, `${key}: ${z}`);
+    }
+
+    // A trackpad's pinch (the wheel with Ctrl, small deltas) zooms the wheel
+    // as far as the fingers spread, and not the page.
+    const cdp = await ctx.newCDPSession(page);
+    const p = await client(page, mx, my);
+    await cdp.send('Input.synthesizePinchGesture',
+      { ...p, scaleFactor: 1.5, gestureSourceType: 'mouse' });
+    await frames(page, 40);
+    const pinched = (await zoom()) / Math.cbrt(3);
+    assert.ok(Math.abs(pinched - 1.5) < 0.02, `pinched by ${pinched}`);
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+
+    // A trackpad's fine scroll, each step too small to send alone, adds up.
+    const before = await zoom();
+    for (let i = 0; i < 50; ++i) await page.mouse.wheel(0, -0.2);
+    await frames(page, 40);
+    const fine = (await zoom()) / before;
+    assert.ok(Math.abs(fine - Math.exp(0.02)) < 1e-3, `fine steps: ${fine}`);
+    await ctx.close();
+  });

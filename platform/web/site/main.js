@@ -8,7 +8,8 @@ import { Mirror } from './mirror.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
 
-const wheelSprite = 4; // spr_flavour_wheel_classic in app/assets.h
+// spr_flavour_wheel_classic and spr_flavour_wheel_plain in common/art.h.
+const wheelSprite = 4, plainWheelSprite = 7;
 const canvas = document.getElementById('screen');
 const message = document.getElementById('message');
 const messageText = document.getElementById('message-text');
@@ -198,18 +199,22 @@ const coreFailure = (e) => {
 
 async function start() {
   // Without the wheel's image the app runs on the lists alone, and the
-  // lists' tab says the wheel is unavailable.
-  const [c, wheel] = await Promise.all([
+  // lists' tab says the wheel is unavailable; without the plain wheel, the
+  // zoomed wheel shows the wheel's image, names and all.
+  const art = (url, what) => rasterise(url).catch((e) => {
+    console.warn(`${what} could not be loaded`, e);
+    return null;
+  });
+  const [c, wheel, plainWheel] = await Promise.all([
     loadCore('flavour_tree.wasm').catch(coreFailure),
-    rasterise('spr_flavour_wheel_classic.svg').catch((e) => {
-      console.warn('the wheel could not be loaded', e);
-      return null;
-    }),
+    art('spr_flavour_wheel_classic.svg', 'the wheel'),
+    art('spr_flavour_wheel_plain.svg', 'the zoomed wheel\'s disc'),
   ]);
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
   if (wheel) core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
+  if (plainWheel) core.provideSprite(plainWheelSprite, plainWheel.w, plainWheel.h, plainWheel.rgba);
   await sessionSwitches();
   // Less motion, when the user's system asks for it: the backdrop stands still.
   core.x.ft_set_reduced_motion(matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0);
@@ -244,7 +249,7 @@ async function start() {
   });
 
   const back = new BackButton(() => core.x.ft_key(8));
-  attachInput(canvas, core, toLogical);
+  const input = attachInput(canvas, core, toLogical);
   const mirror = new Mirror(core, document.getElementById('mirror'),
     document.getElementById('announce'), toClient);
 
@@ -272,6 +277,7 @@ async function start() {
           renderer.frameSurfaces();
         }
       }
+      input.follow();
       if ((due > 0 || presentDue) && !renderer.lost) {
         renderer.present();
         presentDue = false;
