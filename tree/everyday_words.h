@@ -1,0 +1,16 @@
+// Everyday words a taster may reach for that point at attributes whose
+// names do not contain them: "smoke" for SMOKY, "chocolate milk" for COCOA.
+#pragma once
+#include <span>
+#include <string_view>
+
+namespace tree {
+
+struct EverydayWord {
+  std::string_view words;  // lower case, plain letters and spaces
+  std::string_view label;  // the attribute's label; one node has it
+};
+
+std::span<const EverydayWord> everyday_words();
+
+}  // namespace tree
