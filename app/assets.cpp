@@ -61,6 +61,7 @@ const SpriteDef sprite_defs[] = {
      {"spr_flavour_wheel_plain.png"},
      wheel::art_size / 2.0,
      wheel::art_size / 2.0},
+    {spr_button_search, "spr_button_search", {"spr_button_search.png"}, 28, 44},
 };
 
 struct FontDef {

@@ -3,6 +3,7 @@
 #include "app/scenes.h"
 #include "notices/check_latest.h"
 #include "runtime/check.h"
+#include "search/search_screen.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
 namespace app {
@@ -87,6 +88,13 @@ const rt::DrawList& Game::draw_list() const { return world_.draw_list(); }
 LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
+
+bool Game::search_open() { return world_.first<search::search_screen>() != nullptr; }
+
+std::string_view Game::search_query() {
+  const search::search_screen* s = world_.first<search::search_screen>();
+  return s ? s->query() : std::string_view();
+}
 
 bool Game::wants_gestures() {
   return world_.first<wheel::controller_flavour_wheel_classic>() != nullptr;

@@ -59,6 +59,11 @@ class Game {
   // itself (the wheel zooms by them): a host gives them to the app then
   // rather than zooming or scrolling the page.
   bool wants_gestures();
+  // Whether the search screen is open, and what has been typed into it
+  // (UTF-8): a host with a text field of its own shows it over the search
+  // box (the semantics' search box says where) and starts it with that text.
+  bool search_open();
+  std::string_view search_query();
   // What the screen holds after the last frame, for screen readers and the
   // keyboard (runtime/semantics.h): described once a frame (the keyboard's
   // ring may have done it already), into storage that is reused; its

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "notices/check_latest.h"
 #include "notices/disclaimer.h"
+#include "search/button_search.h"
 #include "tree/builders.h"
 #include "tree/controller_camera.h"
 #include "tree/history.h"
@@ -35,7 +36,7 @@ void rm_init_startup(rt::World& world) {
 
 // The tree scene: the camera first, since list buttons read its drag flag,
 // then the breadcrumb bar, the root screen (or the list a tap on the wheel
-// asked for) and the switch to the wheel.
+// asked for), the search's tab and the switch to the wheel (read in that order).
 void rm_main_startup(rt::World& world) {
   world.create<tree::controller_camera>(0, 0);
   world.create<tree::history>(0, 0);
@@ -45,12 +46,14 @@ void rm_main_startup(rt::World& world) {
   else
     tree::run_builder(world, "tree_0");
   g.open_on_entry = -1;
+  world.create<search::button_search>(0, 0);
   world.create<wheel::button_toggle_to_classic>(0, common::globals(world).H / 2);
 }
 
-// The wheel scene: the wheel and its mode switch button.
+// The wheel scene: the wheel, the search's tab and its mode switch button.
 void rm_main_classic_startup(rt::World& world) {
   world.create<wheel::controller_flavour_wheel_classic>(0, common::globals(world).H / 2);
+  world.create<search::button_search>(0, 0);
   world.create<wheel::button_toggle_to_new>(0, common::globals(world).H / 2);
 }
 

@@ -13,6 +13,7 @@ enum SpriteId : int {
   spr_button_toggle_to_classic,
   spr_button_toggle_to_new,  // drawn mirrored, against the right edge
   spr_flavour_wheel_plain,   // the wheel without its names, for the zoomed wheel
+  spr_button_search,         // the search's tab, against the right edge
   sprite_count
 };
 

@@ -70,7 +70,7 @@ class Element {
   std::array<std::uint64_t, timer_count> timer_set_frame_{};
   bool dead_ = false;
   bool active_ = true;
-  bool set_aside_ = false;
+  int set_aside_ = 0;  // the depth of the set-aside that took it, 0 none
 };
 
 }  // namespace rt

@@ -15,9 +15,15 @@ FrameInput InputQueue::take_frame() {
   std::size_t i = 0;
   for (; i < pending_.size(); ++i) {
     const InputEvent& e = pending_[i];
-    if (e.kind == InputEvent::down && e.device == 0 && f.released)
-      break;  // a new gesture after a lift
-    if (e.device == 1 && e.kind != InputEvent::key) {
+    // A new gesture after a lift waits for the next frame.
+    if (e.kind == InputEvent::down && e.device == 0 && f.released) break;
+    // Typing keeps its order: a clear after characters, or more characters
+    // than a frame holds, wait for the next frame.
+    if (e.kind == InputEvent::text_clear && f.text_count > 0) break;
+    if (e.kind == InputEvent::text && f.text_count == text_per_frame) break;
+    const bool pointer = e.kind == InputEvent::down || e.kind == InputEvent::move ||
+                         e.kind == InputEvent::up || e.kind == InputEvent::cancel;
+    if (pointer && e.device == 1) {
       // The second finger has no taps: only where it is and whether it is down.
       if (e.kind == InputEvent::down && !second_held_) f.second_pressed = true;
       if (e.kind == InputEvent::down && held_) two_fingers_ = true;
@@ -66,6 +72,13 @@ FrameInput InputQueue::take_frame() {
           f.zoom_x = e.x;
           f.zoom_y = e.y;
         }
+        break;
+      case InputEvent::text:
+        if (typable(e.code))
+          f.text[static_cast<std::size_t>(f.text_count++)] = static_cast<char32_t>(e.code);
+        break;
+      case InputEvent::text_clear:
+        f.text_cleared = true;
         break;
       case InputEvent::lost:
         break;

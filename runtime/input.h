@@ -1,5 +1,6 @@
 // Input as the platform queues it, and the one sample per frame the core reads.
 #pragma once
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -28,18 +29,21 @@ inline constexpr int key_count = 256;
 // first is down, for two-finger gestures. Other devices are ignored.
 struct InputEvent {
   enum Kind : std::uint8_t {
-    down,    // the pointer went down at (x, y)
-    move,    // it moved to (x, y), held or not
-    up,      // it went up at (x, y)
-    cancel,  // the system took it away (a browser or phone gesture): it is
-             // released where it last was
-    key,     // key code went down
-    lost,    // not input: the host lost every render target (a GPU reset), so
-             // that a recorded session replays it too
-    focus,   // a screen reader moved its focus to node `code` of the screen's
-             // description as the host last read it
-    zoom,    // the mouse wheel or a trackpad pinch asks to zoom by `code`
-             // thousandths (1250: in by a quarter) about (x, y)
+    down,        // the pointer went down at (x, y)
+    move,        // it moved to (x, y), held or not
+    up,          // it went up at (x, y)
+    cancel,      // the system took it away (a browser or phone gesture): it is
+                 // released where it last was
+    key,         // key code went down
+    lost,        // not input: the host lost every render target (a GPU reset), so
+                 // that a recorded session replays it too
+    focus,       // a screen reader moved its focus to node `code` of the screen's
+                 // description as the host last read it
+    zoom,        // the mouse wheel or a trackpad pinch asks to zoom by `code`
+                 // thousandths (1250: in by a quarter) about (x, y)
+    text,        // a character typed: `code` is its Unicode code point
+    text_clear,  // the text typed so far is to be forgotten (a host that keeps
+                 // the text itself then types it again whole)
   };
   Kind kind = move;
   int device = 0;
@@ -48,6 +52,13 @@ struct InputEvent {
 };
 
 inline constexpr int zoom_min_permille = 100, zoom_max_permille = 10000;
+
+// A character a text event may carry: printable, not a surrogate.
+constexpr bool typable(int code) {
+  return code >= 0x20 && code <= 0x10FFFF && code != 0x7F && !(code >= 0x80 && code < 0xA0) &&
+         !(code >= 0xD800 && code <= 0xDFFF);
+}
+inline constexpr int text_per_frame = 64;  // characters a frame takes; more wait for the next
 
 // The raw state of one frame, in logical screen coordinates (0..W, 0..H).
 struct FrameInput {
@@ -62,6 +73,11 @@ struct FrameInput {
   // and where it last was.
   bool second_pressed = false, second_held = false;
   double second_x = 0, second_y = 0;
+  // What was typed during the frame: first whether the text so far is to be
+  // forgotten, then the characters after that, in order.
+  bool text_cleared = false;
+  int text_count = 0;
+  std::array<char32_t, text_per_frame> text{};
   double zoom = 1;                // the frame's zoom events, multiplied; 1 none
   double zoom_x = 0, zoom_y = 0;  // about where, the last one's point
 

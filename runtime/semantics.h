@@ -12,7 +12,9 @@
 
 namespace rt {
 
-enum class Role : std::uint8_t { button, heading, text, dialog, image };
+// A search box holds what is typed (its label); a list holds the buttons
+// that name it as their parent.
+enum class Role : std::uint8_t { button, heading, text, dialog, image, search_box, list };
 
 // What activating a button leads to, for a reader to say beforehand.
 enum class Leads : std::uint8_t { nothing, list, definition, screen, page };
@@ -29,9 +31,11 @@ struct SemanticNode {
   bool operator==(const SemanticNode&) const = default;
 };
 
-// What the keyboard's focus can rest on: buttons, dialogs and what the arrows turn.
+// What the keyboard's focus can rest on: buttons, dialogs, a search box and
+// what the arrows turn.
 inline bool takes_focus(const SemanticNode& n) {
-  return n.role == Role::button || n.role == Role::dialog || n.arrows;
+  return n.role == Role::button || n.role == Role::dialog || n.role == Role::search_box ||
+         n.arrows;
 }
 
 struct Sprite;

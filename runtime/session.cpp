@@ -222,6 +222,21 @@ class Reader {
       s_.events.push_back({frame, e});
       return true;
     }
+    if (kind == "text") {
+      std::uint64_t code = 0;
+      if (w.size() != 3 || !whole_number(w[2], 0x10FFFF, code) || !typable(static_cast<int>(code)))
+        return fail(n, "'FRAME text CHARACTER' takes a printable character's code point");
+      e.kind = InputEvent::text;
+      e.code = static_cast<int>(code);
+      s_.events.push_back({frame, e});
+      return true;
+    }
+    if (kind == "text-clear") {
+      if (w.size() != 2) return fail(n, "'FRAME text-clear' takes nothing more");
+      e.kind = InputEvent::text_clear;
+      s_.events.push_back({frame, e});
+      return true;
+    }
     if (kind == "zoom") {
       std::uint64_t factor = 0;
       if (w.size() != 5 || !decimal(w[2], session_position_limit, e.x) ||
@@ -244,7 +259,10 @@ class Reader {
     else
       return fail(
           n,
-          quoted(kind, " is not an event (down, move, up, cancel, key, focus, zoom, lost, mark)"));
+          quoted(
+              kind,
+              " is not an event (down, move, up, cancel, key, focus, zoom, text, text-clear, lost, "
+              "mark)"));
     const std::size_t want = e.kind == InputEvent::cancel ? 3 : 5;
     std::uint64_t device = 0;
     if (w.size() != want || !whole_number(w[2], session_device_limit - 1, device))
@@ -295,13 +313,13 @@ std::string format_session(const Session& s) {
     for (; m < s.marks.size() && s.marks[m].frame <= frame; ++m)
       out += std::to_string(s.marks[m].frame) + " mark " + s.marks[m].name + '\n';
   };
-  static constexpr const char* names[] = {"down", "move", "up",    "cancel",
-                                          "key",  "lost", "focus", "zoom"};
+  static constexpr const char* names[] = {"down", "move",  "up",   "cancel", "key",
+                                          "lost", "focus", "zoom", "text",   "text-clear"};
   for (const TimedEvent& t : s.events) {
     marks_up_to(t.frame - 1);
     const InputEvent& e = t.event;
     out += std::to_string(t.frame) + ' ' + names[e.kind];
-    if (e.kind == InputEvent::key || e.kind == InputEvent::focus) {
+    if (e.kind == InputEvent::key || e.kind == InputEvent::focus || e.kind == InputEvent::text) {
       out += ' ' + std::to_string(e.code);
     } else if (e.kind == InputEvent::zoom) {
       out += ' ';
@@ -309,7 +327,7 @@ std::string format_session(const Session& s) {
       out += ' ';
       append_number(out, e.y);
       out += ' ' + std::to_string(e.code);
-    } else if (e.kind != InputEvent::lost) {
+    } else if (e.kind != InputEvent::lost && e.kind != InputEvent::text_clear) {
       out += ' ' + std::to_string(e.device);
       if (e.kind != InputEvent::cancel) {
         out += ' ';

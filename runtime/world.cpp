@@ -225,21 +225,26 @@ std::size_t World::element_count() const {
   return n;
 }
 
-void World::deactivate_all_but(const Element* caller) {
+void World::deactivate_all_but(const Element* caller, const Element* also) {
+  ++set_aside_depth_;
   for (auto& e : elements_)
-    if (e.get() != caller && !e->dead_ && e->active_) {
+    if (e.get() != caller && e.get() != also && !e->dead_ && e->active_) {
       e->active_ = false;
-      e->set_aside_ = true;
+      e->set_aside_ = set_aside_depth_;
     }
 }
 
+// Only the latest set-aside comes back: one made before it (the search
+// screen's, under a notice) stays until its own caller brings it back.
 void World::reactivate_all() {
+  if (set_aside_depth_ == 0) return;
   for (auto& e : elements_)
-    if (e->set_aside_) {
-      e->set_aside_ = false;
+    if (e->set_aside_ == set_aside_depth_) {
+      e->set_aside_ = 0;
       e->active_ = true;
       e->joined_phase_ = phase_serial_;
     }
+  --set_aside_depth_;
 }
 
 }  // namespace rt

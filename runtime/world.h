@@ -127,9 +127,10 @@ class World {
   }
   std::size_t element_count() const;  // live elements, active or not
 
-  // Sets aside every live element but the caller; reactivate_all() brings
-  // back exactly that set, fields and timer counts untouched.
-  void deactivate_all_but(const Element* caller);
+  // Sets aside every live element but the caller (and `also`);
+  // reactivate_all() brings back exactly that set, fields and timer counts
+  // untouched. Set-asides nest: each reactivate_all() undoes the latest.
+  void deactivate_all_but(const Element* caller, const Element* also = nullptr);
   void reactivate_all();
 
   View& view() { return view_; }
@@ -184,6 +185,7 @@ class World {
   std::size_t surface_ops_done_ = 0;  // ops the platform took with the last frame
   View view_;
   PointerSample pointer_;
+  int set_aside_depth_ = 0;
   FrameInput input_;
   Random random_;
   Settings settings_;

@@ -92,7 +92,67 @@ bool every_word_starts_one(std::string_view text, std::string_view query) {
   return true;
 }
 
+// Steps over one UTF-8 character from text[i]: its code point, or 0 for a
+// broken one (one byte is stepped over then).
+unsigned next_code(std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  unsigned code = len == 1 ? 0 : c & (0x7F >> len);
+  bool whole = len > 1 && i + len <= text.size();
+  for (std::size_t k = 1; whole && k < len; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    whole = (b & 0xC0) == 0x80;
+    code = code << 6 | (b & 0x3F);
+  }
+  i += whole ? len : 1;
+  return whole ? code : 0;
+}
+
+struct Paths {
+  std::array<std::string, tree::node_count> path, spoken;
+};
+
+const Paths& paths() {
+  static const Paths built = [] {
+    Paths p;
+    for (std::size_t i = 0; i < tree::nodes.size(); ++i) {
+      const tree::Node& n = tree::nodes[i];
+      std::string path;
+      for (const tree::Node* up = tree::find_node(n.parent); up && up->id != tree::root_id;
+           up = tree::find_node(up->parent))
+        path = std::string(up->label) + (path.empty() ? "" : " ~ ") + path;
+      p.spoken[i] = std::string(n.label) + (path.empty() ? "" : " \u2014 " + path);
+      p.path[i] = std::move(path);
+    }
+    return p;
+  }();
+  return built;
+}
+
+std::size_t index_of(const tree::Node& node) {
+  return static_cast<std::size_t>(&node - tree::nodes.data());
+}
+
 }  // namespace
+
+std::string_view path_of(const tree::Node& node) { return paths().path[index_of(node)]; }
+std::string_view spoken_of(const tree::Node& node) { return paths().spoken[index_of(node)]; }
+
+std::size_t plain_text(std::string_view utf8, char* out, std::size_t cap) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned code = next_code(utf8, i);
+    const std::string_view letter =
+        code >= 0x20 && code < 0x7F ? std::string_view(&utf8[i - 1], 1) : plain_letter(code);
+    for (char c : letter.empty() ? std::string_view("?") : letter)
+      if (n < cap) out[n++] = c;
+  }
+  return n;
+}
 
 std::size_t fold(std::string_view text, char* out, std::size_t cap) {
   std::size_t n = 0;
@@ -118,17 +178,7 @@ std::size_t fold(std::string_view text, char* out, std::size_t cap) {
       put(kept ? std::string_view(&lower, 1) : " ");
       continue;
     }
-    // A UTF-8 sequence: its length from the lead byte, its code point if whole.
-    const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    unsigned code = len == 1 ? 0 : c & (0x7F >> len);
-    bool whole = len > 1 && i + len <= text.size();
-    for (std::size_t k = 1; whole && k < len; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      whole = (b & 0xC0) == 0x80;
-      code = code << 6 | (b & 0x3F);
-    }
-    i += whole ? len : 1;
-    const std::string_view letter = whole ? plain_letter(code) : "";
+    const std::string_view letter = plain_letter(next_code(text, i));
     put(letter.empty() ? " " : letter);
   }
   if (n > 0 && out[n - 1] == ' ') --n;

@@ -34,6 +34,16 @@ inline constexpr std::size_t max_query = 64;  // bytes of a query, as typed
 // bytes to out and returns how many.
 std::size_t fold(std::string_view text, char* out, std::size_t cap);
 
+// Text as the app's fonts can draw it: printable ASCII as it is, accented
+// letters as their plain ones, anything else '?'. Returns the bytes written.
+std::size_t plain_text(std::string_view utf8, char* out, std::size_t cap);
+
+// A node's path below the root, "FRUITY ~ CITRUS FRUIT" for LEMON (empty for
+// a category), and what a reader says of it as a result, "LEMON — FRUITY ~
+// CITRUS FRUIT".
+std::string_view path_of(const tree::Node& node);
+std::string_view spoken_of(const tree::Node& node);
+
 // The nodes the query finds, best first and, within a kind of match, in the
 // lists' order; each node once. Returns how many were written to out.
 std::size_t find(std::string_view query, std::span<Result> out);

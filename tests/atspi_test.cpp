@@ -32,8 +32,8 @@ constexpr std::uint32_t state_enabled = 8, state_focusable = 11, state_focused =
 constexpr std::uint32_t coords_window = 1;
 
 const std::vector<std::string> start_buttons = {
-    "FLORAL", "FRUITY",      "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER", "ROASTED",
-    "SPICES", "NUTTY/COCOA", "SWEET",          "Flavour wheel"};
+    "FLORAL", "FRUITY",      "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER",        "ROASTED",
+    "SPICES", "NUTTY/COCOA", "SWEET",          "Search flavours",  "Flavour wheel"};
 
 // The desktop app launched as the SDL tests launch it: its release notes
 // seen, so the disclaimer alone greets it.

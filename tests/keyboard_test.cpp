@@ -87,6 +87,8 @@ TEST(Keyboard, TheWholeAppByKeysAlone) {
   press(p, rt::key_home, 120);
   EXPECT_EQ(wheel->v_angle, 0);
   press(p, rt::key_tab);
+  EXPECT_EQ(focused(p), "Search flavours");
+  press(p, rt::key_tab);
   EXPECT_EQ(focused(p), "Back to the lists");
   press(p, rt::key_enter, 2 * settle);
   EXPECT_EQ(p.game().semantics().title, "Home");

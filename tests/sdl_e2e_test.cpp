@@ -558,6 +558,8 @@ TEST_F(SdlApp, TheWholeAppByKeysAlone) {
   push_key(SDLK_HOME);
   frames(1);
   EXPECT_EQ(w->v_angle, 0);
+  push_key(SDLK_TAB);  // the search's tab, then the way back
+  frames(1);
   push_key(SDLK_TAB);
   frames(1);
   push_key(SDLK_RETURN);

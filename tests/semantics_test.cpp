@@ -19,10 +19,10 @@ TEST(Semantics, EachScreenSaysWhatItHolds) {
   p.step(browse::slide);
   const rt::Semantics& root = p.game().semantics();
   EXPECT_EQ(root.title, "START");
-  EXPECT_EQ(
-      labels(root, rt::Role::button),
-      (std::vector<std::string>{"FLORAL", "FRUITY", "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER",
-                                "ROASTED", "SPICES", "NUTTY/COCOA", "SWEET", "Flavour wheel"}));
+  EXPECT_EQ(labels(root, rt::Role::button),
+            (std::vector<std::string>{"FLORAL", "FRUITY", "SOUR/FERMENTED", "GREEN/VEGETATIVE",
+                                      "OTHER", "ROASTED", "SPICES", "NUTTY/COCOA", "SWEET",
+                                      "Search flavours", "Flavour wheel"}));
   for (const rt::SemanticNode& n : root.nodes) {
     EXPECT_TRUE(n.activatable) << n.label;
     EXPECT_LT(n.x0, n.x1);

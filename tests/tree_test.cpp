@@ -13,6 +13,7 @@
 #include "common/card_text.h"
 #include "fixture.h"
 #include "runtime/math.h"
+#include "search/button_search.h"
 #include "tree/builders.h"
 #include "tree/button.h"
 #include "tree/history.h"
@@ -163,6 +164,7 @@ std::vector<rt::DrawCmd> draw_of_lone_button(rt::Colour colour, int target) {
   for (button* b : buttons(p)) b->remove();
   p.world().with<tree::history>([](tree::history& bar) { bar.remove(); });
   p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
+  p.world().with<search::button_search>([](auto& t) { t.remove(); });
   p.world().with<ambience::controller_background>([](auto& bg) { bg.remove(); });
   button* b = p.world().create<button>(360, 416);
   b->v_button_colour = colour;
@@ -246,6 +248,7 @@ TEST(Navigation, ExamplePathEndsOnTheMolassesCard) {
   // dark tint; then the breadcrumb over it all (the backdrop and the switch
   // tab aside).
   p.world().with<wheel::button_toggle_to_classic>([](auto& t) { t.remove(); });
+  p.world().with<search::button_search>([](auto& t) { t.remove(); });
   p.world().with<ambience::controller_background>([](auto& bg) { bg.remove(); });
   p.step();
   const auto& cmds = p.draw_list().cmds;

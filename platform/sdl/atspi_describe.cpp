@@ -56,6 +56,10 @@ std::uint32_t AtspiBridge::role(const Object& o) const {
       return atspi::role_dialog;
     case rt::Role::image:
       return atspi::role_image;
+    case rt::Role::search_box:
+      return atspi::role_entry;
+    case rt::Role::list:
+      return atspi::role_list;
     default:
       return atspi::role_static;
   }

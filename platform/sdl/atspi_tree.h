@@ -19,8 +19,10 @@ enum Role : std::uint32_t {
   role_dialog = 16,
   role_frame = 23,
   role_image = 27,
+  role_list = 31,
   role_push_button = 43,
   role_application = 75,
+  role_entry = 79,
   role_heading = 83,
   role_static = 116,
 };

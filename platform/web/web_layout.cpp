@@ -132,6 +132,8 @@ constexpr Entry entries[] = {
     FT_VALUE("role", rt::Role, text),
     FT_VALUE("role", rt::Role, dialog),
     FT_VALUE("role", rt::Role, image),
+    FT_VALUE("role", rt::Role, search_box),
+    FT_VALUE("role", rt::Role, list),
     FT_VALUE("leads", rt::Leads, nothing),
     FT_VALUE("leads", rt::Leads, list),
     FT_VALUE("leads", rt::Leads, definition),

@@ -1,0 +1,76 @@
+#include "search/button_search.h"
+
+#include "common/art.h"
+#include "common/globals.h"
+#include "common/shadowed_sprite.h"
+#include "common/slide.h"
+#include "runtime/world.h"
+#include "search/search_screen.h"
+#include "tree/controller_camera.h"
+#include "wheel/toggle_button.h"
+
+namespace search {
+
+void button_search::on_create() {
+  sprite_index = common::spr_button_search;
+  v_button_state = common::slide_entering;
+  v_sin_angle = 0;
+  v_sin_angle_speed = 4;
+  v_xoffset = world().assets().sprites[sprite_index].width;
+  y = tab_y;
+  hidden = true;  // placed by its first update
+}
+
+void button_search::on_update() {
+  rt::World& w = world();
+  // It leaves with the mode switch, which sends the screen away.
+  if (v_button_state == common::slide_resting) {
+    const wheel::toggle_button* tab = nullptr;
+    w.with<wheel::toggle_button>([&](wheel::toggle_button& t) { tab = &t; });
+    if (tab && tab->v_button_state == common::slide_leaving) v_button_state = common::slide_leaving;
+  }
+  if (v_button_state == common::slide_resting) {
+    const rt::FrameInput& in = w.input();
+    if (tapped())
+      open(nullptr, 0);
+    else if (in.text_count > 0 && in.text[0] != U' ')
+      open(in.text.data(), in.text_count);
+  } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
+             common::Slide::gone) {
+    remove();
+    return;
+  }
+  const double b = w.assets().sprites[sprite_index].width;
+  x = common::globals(w).W - b / 2 + v_xoffset * (1 - rt::dsin(v_sin_angle));
+  hidden = false;
+}
+
+bool button_search::tapped() const {
+  rt::World& w = world();
+  const rt::PointerSample& p = w.pointer();
+  if (!p.tapped() || !rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
+    return false;
+  return tree::camera_dragged(w) == 0;
+}
+
+void button_search::open(const char32_t* typed, int count) {
+  rt::World& w = world();
+  if (w.first<search_screen>()) return;
+  const rt::Rect& v = w.view().view;
+  auto* s = w.create<search_screen>(v.x, v.y);
+  for (int i = 0; i < count; ++i) s->type(typed[i]);
+}
+
+void button_search::on_describe(rt::Semantics& out) const {
+  rt::SemanticNode n = rt::node_over(world().assets().sprites[sprite_index], x, y, rt::Role::button,
+                                     "Search flavours");
+  n.activatable = v_button_state == common::slide_resting;
+  n.leads = rt::Leads::screen;
+  out.add(n);
+}
+
+void button_search::on_draw(rt::Canvas& canvas) {
+  common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, rt::c_white, 8);
+}
+
+}  // namespace search

@@ -1,0 +1,323 @@
+#include "search/search_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ambience/controller_background.h"
+#include "common/art.h"
+#include "common/contrast.h"
+#include "common/globals.h"
+#include "common/shadowed_sprite.h"
+#include "common/slide.h"
+#include "runtime/input.h"
+#include "runtime/world.h"
+#include "tree/builders.h"
+#include "tree/button.h"
+#include "tree/controller_return.h"
+#include "tree/history.h"
+#include "tree/textbox.h"
+#include "wheel/button_toggle_to_new.h"
+
+namespace search {
+
+namespace {
+
+constexpr rt::Colour ink{40, 36, 32};       // the field's text
+constexpr rt::Colour faint{130, 124, 118};  // its hint
+constexpr rt::Colour tab_dark{52, 48, 43};  // as the tabs are drawn
+constexpr double bar_half_height = 52;
+constexpr double close_radius = 28;
+constexpr double text_left = 100;  // where the typed text starts, px from the screen's left
+constexpr double text_room = 470;  // how wide it may run before its start scrolls away
+constexpr double tap_stray = 12;   // px a press may move and still be a tap
+
+double close_x(double W) { return W - 40; }
+
+}  // namespace
+
+void search_screen::on_create() {
+  rt::World& w = world();
+  depth = -1000;  // over everything else
+  v_state = common::slide_entering;
+  v_sin_angle = 0;
+  v_sin_angle_speed = 4;
+  v_side = +1;
+  v_chosen = -1;
+  v_query.reserve(max_query + 4);
+  v_count = 0;
+  v_scroll = 0;
+  v_blink = 0;
+  v_born = w.frame();
+  // The screen beneath waits, exactly as it is, behind the live backdrop.
+  w.deactivate_all_but(this, w.first<ambience::controller_background>());
+}
+
+double search_screen::left() const {
+  return x + v_side * common::globals(world()).W * (1 - rt::dsin(v_sin_angle));
+}
+
+double search_screen::row_y(std::size_t i) const {
+  return y + first_row + static_cast<double>(i) * row_gap - v_scroll;
+}
+
+void search_screen::on_update() {
+  rt::World& w = world();
+  ++v_blink;
+  if (v_state != common::slide_resting) {
+    if (common::slide_update(v_state, v_sin_angle, v_sin_angle_speed) == common::Slide::gone)
+      return finish();
+  }
+  if (v_state == common::slide_leaving) return;
+  // Typing counts from the frame after the one that opened the screen: a
+  // letter that opened it is in already.
+  const rt::FrameInput& in = w.input();
+  if (w.frame() != v_born) {
+    if (in.text_cleared && !v_query.empty()) {
+      v_query.clear();
+      search();
+    }
+    for (int i = 0; i < in.text_count; ++i) type(in.text[static_cast<std::size_t>(i)]);
+  }
+  if (v_state == common::slide_resting) take_pointer();
+}
+
+void search_screen::type(char32_t c) {
+  if (!rt::typable(static_cast<int>(c))) return;
+  char bytes[4];
+  std::size_t n = 0;
+  if (c < 0x80) {
+    bytes[n++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
+    bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  if (v_query.size() + n > max_query) return;  // the field is full
+  v_query.append(bytes, n);
+  v_blink = 0;
+  search();
+}
+
+// The last character, all its bytes.
+void search_screen::erase() {
+  while (!v_query.empty() && (static_cast<unsigned char>(v_query.back()) & 0xC0) == 0x80)
+    v_query.pop_back();
+  if (!v_query.empty()) v_query.pop_back();
+  v_blink = 0;
+  search();
+}
+
+void search_screen::search() {
+  v_count = find(v_query, v_results);
+  v_scroll = 0;
+}
+
+void search_screen::on_key(int code) {
+  if (v_state == common::slide_leaving) return;
+  if (code == rt::key_back) {
+    if (v_query.empty())
+      close();
+    else
+      erase();
+  } else if (code == rt::key_escape) {
+    close();
+  } else if (code == rt::key_enter && v_count > 0) {
+    choose(0);
+  }
+}
+
+void search_screen::close() {
+  v_chosen = -1;
+  v_side = +1;
+  v_state = common::slide_leaving;
+}
+
+// It leaves to the left, the way a list leaves for the next one.
+void search_screen::choose(int index) {
+  v_chosen = v_results[static_cast<std::size_t>(index)].node->id;
+  v_side = -1;
+  v_state = common::slide_leaving;
+}
+
+// Drags scroll the results; a tap on one opens it, on the close button
+// closes the screen.
+void search_screen::take_pointer() {
+  rt::World& w = world();
+  const rt::PointerSample& p = w.pointer();
+  const double H = common::globals(w).H, W = common::globals(w).W;
+  if (p.pressed) {
+    v_press_y = p.y;
+    v_press_scroll = v_scroll;
+    v_dragging = false;
+  }
+  if (p.held || p.released) {
+    if (std::abs(p.y - v_press_y) >= tap_stray) v_dragging = true;
+    const double bottom = first_row + static_cast<double>(v_count) * row_gap - row_gap / 2 + 24;
+    const double most = std::max(0.0, bottom - H);
+    if (v_dragging) v_scroll = std::clamp(v_press_scroll - (p.y - v_press_y), 0.0, most);
+  }
+  if (!p.tapped() || v_dragging) return;
+  const double sx = p.x - x, sy = p.y - y;
+  if (std::hypot(sx - close_x(W), sy - field_y) <= close_radius + 8) return close();
+  if (sy < first_row - row_gap / 2 || sx < 72 || sx > W - 72) return;
+  for (std::size_t i = 0; i < v_count; ++i)
+    if (std::abs(p.y - row_y(i)) <= bar_half_height) return choose(static_cast<int>(i));
+}
+
+// Back to the screen beneath, and on to a chosen result: in the lists its
+// screen is built as browsing there would, from the wheel the mode switch
+// takes the lists there.
+void search_screen::finish() {
+  rt::World& w = world();
+  const int chosen = v_chosen;
+  w.reactivate_all();
+  remove();
+  if (chosen < 0) return;
+  if (w.first<tree::history>()) {
+    w.with<tree::button>([](tree::button& b) { b.remove(); });
+    w.with<tree::textbox>([](tree::textbox& t) { t.remove(); });
+    w.with<tree::controller_return>([](tree::controller_return& c) { c.remove(); });
+    w.view().view.y = 0;
+    tree::open_at(w, chosen);
+  } else if (auto* tab = w.first<wheel::button_toggle_to_new>(); tab && tab->switch_now()) {
+    common::globals(w).open_on_entry = chosen;
+  }
+}
+
+void search_screen::on_draw(rt::Canvas& canvas) {
+  rt::World& w = world();
+  const double W = common::globals(w).W, H = common::globals(w).H;
+  const double l = left();
+  const rt::Assets& a = canvas.assets();
+  rt::TextStyle centred;
+  centred.halign = rt::HAlign::center;
+  centred.valign = rt::VAlign::middle;
+
+  // The results, then the field over any that scroll beneath it.
+  for (std::size_t i = 0; i < v_count; ++i) {
+    const double ry = row_y(i);
+    if (ry < y + first_row - row_gap / 2 || ry - bar_half_height > y + H) continue;
+    const tree::Node& n = *v_results[i].node;
+    const double cx = l + W / 2;
+    common::draw_shadowed_sprite(canvas, common::spr_button, 0, cx, ry, 1, 1, 0, n.colour);
+    common::draw_shadowed_sprite(canvas, common::spr_button_arrow,
+                                 n.kind == tree::NodeKind::branch ? 0 : 1, cx, ry, 1, 1, 0,
+                                 n.colour);
+    const rt::Colour text = common::text_colour_over(n.colour);
+    const std::string_view path = path_of(n);
+    if (path.empty()) {
+      canvas.text(common::font_button, cx, ry, n.label, centred, text);
+      continue;
+    }
+    rt::TextStyle small = centred;
+    small.xscale = small.yscale = 0.85;
+    canvas.text(common::font_button, cx, ry - 15, n.label, small, text);
+    small.xscale = small.yscale = 0.8;
+    canvas.text(common::font_history, cx, ry + 26, path, small, text);
+  }
+
+  // The field: a white bar, the text (its start scrolled away when it runs
+  // long) and the caret, or a hint while it is empty.
+  const double fy = y + field_y;
+  common::draw_shadowed_sprite(canvas, common::spr_button, 0, l + W / 2, fy, 1, 1, 0, rt::c_white);
+  std::array<char, max_query * 2> shown{};
+  std::string_view text(shown.data(), plain_text(v_query, shown.data(), shown.size()));
+  const rt::Font& font = a.fonts[common::font_button];
+  while (!text.empty() && font.line_width(text) > text_room) text.remove_prefix(1);
+  rt::TextStyle field;
+  field.valign = rt::VAlign::middle;
+  if (text.empty())
+    canvas.text(common::font_button, l + text_left, fy, "Find a flavour", field, faint);
+  else
+    canvas.text(common::font_button, l + text_left, fy, text, field, ink);
+  if (v_blink % 60 < 30) {
+    const double cx = l + text_left + font.line_width(text) + 3;
+    canvas.rect(cx, fy - 24, cx + 3, fy + 24, ink);
+  }
+  // The close button: a dark disc with a cross.
+  canvas.circle(l + close_x(W), fy, close_radius, tab_dark);
+  const rt::Font& cross = a.fonts[common::font_button];
+  const rt::Glyph& plus = cross.glyph('+');
+  const double gx = (plus.x0 + plus.x1) / 2, gy = (plus.y0 + plus.y1) / 2;
+  canvas.turned_line(common::font_button, l + close_x(W), fy, 45, l + close_x(W) - gx, fy - gy, "+",
+                     1, rt::c_white);
+
+  // What the search has to say when it lists nothing.
+  rt::TextStyle note = centred;
+  note.wrap_width = W - 120;
+  if (v_query.empty())
+    canvas.text(common::font_textbox_body, l + W / 2, y + first_row,
+                "Type a flavour's name, or an everyday word such as smoke, toast or wine.", note,
+                ink);
+  else if (v_count == 0)
+    canvas.text(common::font_textbox_body, l + W / 2, y + first_row, "No flavour matches that.",
+                note, ink);
+}
+
+// A search box, its results as a list of buttons, and the close button.
+void search_screen::on_describe(rt::Semantics& out) const {
+  rt::World& w = world();
+  const double W = common::globals(w).W, H = common::globals(w).H;
+  const double l = left();
+  out.title = "Search";
+  rt::SemanticNode box;
+  box.role = rt::Role::search_box;
+  box.label = "Find a flavour";
+  box.x0 = l + 72;
+  box.x1 = l + W - 72;
+  box.y0 = y + field_y - bar_half_height;
+  box.y1 = y + field_y + bar_half_height;
+  out.add(box);
+  if (!v_query.empty() && v_count == 0) {
+    rt::SemanticNode none = box;
+    none.role = rt::Role::text;
+    none.label = "No flavour matches that.";
+    none.y0 = y + first_row - bar_half_height;
+    none.y1 = y + first_row + bar_half_height;
+    out.add(none);
+  }
+  if (v_count > 0) {
+    rt::SemanticNode list = box;
+    list.role = rt::Role::list;
+    list.label = "Results";
+    list.y0 = y + first_row - row_gap / 2;
+    list.y1 = y + H;
+    const int parent = out.add(list);
+    for (std::size_t i = 0; i < v_count; ++i) {
+      const double ry = row_y(i);
+      if (ry < y + first_row - row_gap / 2 || ry + bar_half_height > y + H) continue;
+      const tree::Node& n = *v_results[i].node;
+      rt::SemanticNode b;
+      b.role = rt::Role::button;
+      b.label = spoken_of(n);
+      b.x0 = l + 72;
+      b.x1 = l + W - 72;
+      b.y0 = ry - bar_half_height;
+      b.y1 = ry + bar_half_height;
+      b.activatable = v_state == common::slide_resting;
+      b.leads = n.kind == tree::NodeKind::branch ? rt::Leads::list : rt::Leads::definition;
+      b.parent = parent;
+      out.add(b);
+    }
+  }
+  rt::SemanticNode close;
+  close.role = rt::Role::button;
+  close.label = "Close the search";
+  close.x0 = l + close_x(W) - close_radius;
+  close.x1 = l + close_x(W) + close_radius;
+  close.y0 = y + field_y - close_radius;
+  close.y1 = y + field_y + close_radius;
+  close.activatable = v_state == common::slide_resting;
+  close.leads = rt::Leads::screen;
+  out.add(close);
+}
+
+}  // namespace search

@@ -1,0 +1,65 @@
+// The search screen: a text field at the top and, below it, the attributes
+// the text finds as list buttons in their own colours, each with its path.
+// It sets the screen beneath aside while it is open (the lists or the wheel
+// wait exactly as they were) and slides in over the live backdrop. Typing
+// searches at every character; Backspace takes the last one back, and on an
+// empty field closes the search, as do Escape and the close button. Enter
+// or a tap opens a result where browsing would have led: in the lists at
+// its screen with its breadcrumb, from the wheel by the mode switch.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/element.h"
+#include "search/find.h"
+
+namespace search {
+
+// Where the screen's parts lie, px from the top of the screen.
+inline constexpr double field_y = 96;     // the field's middle
+inline constexpr double first_row = 240;  // the first result's middle
+inline constexpr double row_gap = 128;    // from one result to the next
+
+class search_screen : public rt::Element {
+ public:
+  void on_create() override;
+  void on_update() override;
+  void on_draw(rt::Canvas& canvas) override;
+  void on_describe(rt::Semantics& out) const override;
+  void on_key(int code) override;
+
+  // One typed character; the results follow at once.
+  void type(char32_t c);
+  // The text typed so far, as UTF-8.
+  std::string_view query() const { return v_query; }
+  std::size_t result_count() const { return v_count; }
+  const Result& result(std::size_t i) const { return v_results[i]; }
+
+  int v_state = 0;         // a slide state
+  double v_sin_angle = 0;  // slide angle, degrees
+  double v_sin_angle_speed = 0;
+  int v_side = +1;      // +1 enters from and leaves to the right
+  int v_chosen = -1;    // the node to open once it has left; -1 none
+  std::string v_query;  // reserved once, so typing allocates nothing
+  std::array<Result, max_results> v_results{};
+  std::size_t v_count = 0;
+  double v_scroll = 0;      // how far the results are scrolled up, px
+  bool v_dragging = false;  // the press has moved: no tap at its release
+  double v_press_y = 0, v_press_scroll = 0;
+  int v_blink = 0;           // frames, for the caret
+  std::uint64_t v_born = 0;  // the frame that opened it
+
+ private:
+  void erase();
+  void search();
+  void close();
+  void choose(int index);
+  void finish();
+  void take_pointer();
+  double left() const;  // the screen's left edge in the scene, as it slides
+  double row_y(std::size_t i) const;
+};
+
+}  // namespace search
