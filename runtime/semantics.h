@@ -34,8 +34,7 @@ struct SemanticNode {
 // What the keyboard's focus can rest on: buttons, dialogs, a search box and
 // what the arrows turn.
 inline bool takes_focus(const SemanticNode& n) {
-  return n.role == Role::button || n.role == Role::dialog || n.role == Role::search_box ||
-         n.arrows;
+  return n.role == Role::button || n.role == Role::dialog || n.role == Role::search_box || n.arrows;
 }
 
 struct Sprite;
