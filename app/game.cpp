@@ -50,7 +50,14 @@ void Game::frame() {
   const rt::FrameInput in = queue_.take_frame();
   keyboard_.before_frame(in, own_press_, world_, semantics_);
   own_press_ = false;
-  world_.step(in);
+  if (keyboard_.acts_on(in, semantics_)) {
+    rt::FrameInput without = in;
+    without.keys.reset(rt::key_enter);
+    without.keys.reset(rt::key_space);
+    world_.step(without);
+  } else {
+    world_.step(in);
+  }
   if (recording_) recording_->end = world_.frame();
   if (release_due_) {
     release_due_ = false;

@@ -11,6 +11,15 @@
 
 namespace search {
 
+namespace {
+// Typing opens the search only with a letter or a digit: the keys that
+// zoom the wheel (+ and -) and Space (which acts on the focus) type too.
+bool starts_a_name(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+         c >= 0xC0;
+}
+}  // namespace
+
 void button_search::on_create() {
   sprite_index = common::spr_button_search;
   v_button_state = common::slide_entering;
@@ -33,7 +42,7 @@ void button_search::on_update() {
     const rt::FrameInput& in = w.input();
     if (tapped())
       open(nullptr, 0);
-    else if (in.text_count > 0 && in.text[0] != U' ')
+    else if (in.text_count > 0 && starts_a_name(in.text[0]))
       open(in.text.data(), in.text_count);
   } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
              common::Slide::gone) {

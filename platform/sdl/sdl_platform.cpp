@@ -228,6 +228,7 @@ void Platform::run_frame() {
 // hold the previous frame for the next frame's copies.
 void Platform::step_and_draw() {
   game_->frame();
+  follow_text_input();
   if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
   if (game_->ended()) return;
   renderer_->draw(game_->draw_list());
@@ -312,6 +313,9 @@ void Platform::handle(const SDL_Event& e) {
       game_->input({rt::InputEvent::zoom, 0, p.x, p.y, permille});
       break;
     }
+    case SDL_TEXTINPUT:
+      typed(e.text.text);
+      break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       const int code = key_code(e.key.keysym);
@@ -370,6 +374,39 @@ bool Platform::second_finger(const SDL_Event& e) {
   if (kind == rt::InputEvent::up) second_ = false;
   game_->input({kind, 1, p.x, p.y});
   return true;
+}
+
+// A keyboard takes text all the time, so typing a letter on a list opens
+// the search; a screen keyboard comes up only while the search is open.
+void Platform::follow_text_input() {
+  const bool wanted = !SDL_HasScreenKeyboardSupport() || game_->search_open();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+}
+
+// Text as the keyboard layout and its dead keys made it, UTF-8: a text
+// event a character.
+void Platform::typed(const char* utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    const int len = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
+    int code = len == 1 ? *p : *p & (0x7F >> len);
+    bool whole = len > 1 || *p < 0x80;
+    for (int k = 1; whole && k < len; ++k) {
+      whole = (p[k] & 0xC0) == 0x80;
+      code = code << 6 | (p[k] & 0x3F);
+    }
+    if (!whole) {  // a broken sequence: its first byte is skipped
+      ++p;
+      continue;
+    }
+    p += len;
+    if (rt::typable(code)) game_->input({rt::InputEvent::text, 0, 0, 0, code});
+  }
 }
 
 // The gesture's owner, mouse or finger, is the app's pointer device 0.

@@ -85,6 +85,8 @@ class Platform {
   void handle(const SDL_Event& e);
   void pointer(rt::InputEvent::Kind kind, SDL_FPoint at);
   bool second_finger(const SDL_Event& e);
+  void typed(const char* utf8);
+  void follow_text_input();
   void step_and_draw();
   void open_page(std::string_view page);
   AtspiBridge::Placement placement() const;
