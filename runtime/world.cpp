@@ -1,5 +1,7 @@
 #include "runtime/world.h"
 
+#include <algorithm>
+
 #include "runtime/check.h"
 
 namespace rt {
@@ -225,10 +227,11 @@ std::size_t World::element_count() const {
   return n;
 }
 
-void World::deactivate_all_but(const Element* caller, const Element* also) {
+void World::deactivate_all_but(const Element* caller, std::span<const Element* const> kept) {
   ++set_aside_depth_;
   for (auto& e : elements_)
-    if (e.get() != caller && e.get() != also && !e->dead_ && e->active_) {
+    if (e.get() != caller && std::find(kept.begin(), kept.end(), e.get()) == kept.end() &&
+        !e->dead_ && e->active_) {
       e->active_ = false;
       e->set_aside_ = set_aside_depth_;
     }

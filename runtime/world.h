@@ -9,6 +9,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,10 +128,10 @@ class World {
   }
   std::size_t element_count() const;  // live elements, active or not
 
-  // Sets aside every live element but the caller (and `also`);
+  // Sets aside every live element but the caller (and those kept);
   // reactivate_all() brings back exactly that set, fields and timer counts
   // untouched. Set-asides nest: each reactivate_all() undoes the latest.
-  void deactivate_all_but(const Element* caller, const Element* also = nullptr);
+  void deactivate_all_but(const Element* caller, std::span<const Element* const> kept = {});
   void reactivate_all();
 
   View& view() { return view_; }

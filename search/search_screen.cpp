@@ -9,6 +9,8 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "notices/disclaimer.h"
+#include "notices/whats_new.h"
 #include "runtime/input.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
@@ -48,8 +50,11 @@ void search_screen::on_create() {
   v_scroll = 0;
   v_blink = 0;
   v_born = w.frame();
-  // The screen beneath waits, exactly as it is, behind the live backdrop.
-  w.deactivate_all_but(this, w.first<ambience::controller_background>());
+  // The screen beneath waits, exactly as it is, behind the live backdrop;
+  // the start-up notices keep their time and open over the search.
+  const rt::Element* kept[] = {w.first<ambience::controller_background>(),
+                               w.first<notices::disclaimer>(), w.first<notices::whats_new>()};
+  w.deactivate_all_but(this, kept);
 }
 
 double search_screen::left() const {

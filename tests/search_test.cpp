@@ -1,0 +1,296 @@
+// Finding attributes by name: the order of what a query finds, every node
+// opened from the search as browsing there opens it, and the search screen's
+// keys, taps and closing, in the lists and over the wheel.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "browse.h"
+#include "fixture.h"
+#include "notices/disclaimer.h"
+#include "notices/whats_new.h"
+#include "search/button_search.h"
+#include "search/find.h"
+#include "search/search_screen.h"
+#include "tree/content.h"
+#include "tree/everyday_words.h"
+#include "tree/textbox.h"
+#include "wheel/controller_flavour_wheel_classic.h"
+
+namespace {
+
+using search::search_screen;
+
+std::vector<std::string> found(std::string_view query) {
+  std::array<search::Result, search::max_results> r;
+  const std::size_t n = search::find(query, r);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < n; ++i) out.emplace_back(r[i].node->label);
+  return out;
+}
+
+// What each query finds first, and after it where the order matters.
+TEST(Search, QueriesFindTheirAttributesInOrder) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> first;  // the results it starts with; none: it finds nothing
+  };
+  const std::vector<Case> cases = {
+      {"vanil", {"VANILLA", "VANILLIN"}},
+      {"lem", {"LEMON"}},
+      {"LEMON", {"LEMON"}},
+      {"  lEmOn ", {"LEMON"}},
+      {"BERRY", {"BERRY", "BLACKBERRY", "RASPBERRY", "BLUEBERRY", "STRAWBERRY"}},
+      {"café", {"CHOCOLATE"}},  // "cafe mocha", by its plain letters
+      {"CAFÉ", {"CHOCOLATE"}},
+      {"rosé", {"ROSE"}},
+      {"under ripe", {"UNDER-RIPE"}},
+      {"under-ripe", {"UNDER-RIPE"}},
+      {"acid", {"ACETIC ACID", "BUTYRIC ACID", "ISOVALERIC ACID", "CITRIC ACID", "MALIC ACID"}},
+      {"sugar", {"BROWN SUGAR"}},  // the start of a word of its name
+      {"nut", {"NUTMEG", "NUTTY/COCOA", "NUTTY", "COCONUT", "PEANUTS", "HAZELNUT"}},
+      {"dark", {"DARK GREEN", "DARK CHOCOLATE"}},
+      {"musty", {"MUSTY/DUSTY", "MUSTY/EARTHY", "PAPERY/MUSTY"}},
+      {"floral", {"FLORAL", "FLORAL"}},  // the category and its sub-group
+      {"spinach", {"DARK GREEN"}},       // a word of its definition
+      {"parmesan", {"BUTYRIC ACID"}},
+      {"smoke", {"SMOKY"}},
+      {"wine", {"WINEY"}},
+      {"chocolate milk", {"CHOCOLATE", "COCOA"}},  // its name's start, then the everyday words
+      {"toffee", {"CARAMELIZED"}},
+      {"smoked salmon", {"SMOKY"}},  // goes on from an everyday word
+      {"petrol", {"PETROLEUM"}},
+      {"zzz", {}},
+      {"", {}},
+      {"   ", {}},
+      {"!?", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = found(c.query);
+    ASSERT_GE(got.size(), c.first.size()) << c.query;
+    if (c.first.empty()) {
+      EXPECT_TRUE(got.empty()) << c.query << " found " << (got.empty() ? "" : got.front());
+    }
+    for (std::size_t i = 0; i < c.first.size(); ++i)
+      EXPECT_EQ(got[i], c.first[i]) << c.query << " #" << i;
+  }
+}
+
+TEST(Search, EachNodeOnceAndNoMoreThanTheListHolds) {
+  const std::vector<std::string> all = found("e");  // in nearly every name
+  EXPECT_EQ(all.size(), search::max_results);
+  std::array<search::Result, search::max_results> r;
+  const std::size_t n = search::find("a", r);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = i + 1; k < n; ++k) EXPECT_NE(r[i].node, r[k].node);
+  // Every everyday word points at one node of its label, and finds it.
+  for (const tree::EverydayWord& e : tree::everyday_words()) {
+    int with_label = 0;
+    for (const tree::Node& node : tree::nodes) with_label += node.label == e.label;
+    EXPECT_EQ(with_label, 1) << e.label;
+    const std::vector<std::string> got = found(e.words);
+    EXPECT_NE(std::find(got.begin(), got.end(), e.label), got.end()) << e.words;
+  }
+}
+
+// The path of list slots from the root to a node.
+std::vector<int> slots_to(const tree::Node& n) {
+  std::vector<int> path;
+  for (const tree::Node* at = &n; at->id != tree::root_id;) {
+    const tree::Node* up = tree::find_node(at->parent);
+    for (int i = 0; i < up->child_count; ++i)
+      if (up->children[i] == at->id) path.insert(path.begin(), i);
+    at = up;
+  }
+  return path;
+}
+
+// Typed a character at a time, as the hosts pass on what the keyboard made.
+void type(fixture::App& p, std::u32string_view text) {
+  for (char32_t c : text) p.input({rt::InputEvent::text, 0, 0, 0, static_cast<int>(c)});
+}
+void type(fixture::App& p, std::string_view ascii) {
+  for (char c : ascii) p.input({rt::InputEvent::text, 0, 0, 0, static_cast<unsigned char>(c)});
+}
+
+search_screen* open_search(fixture::App& p) {
+  p.tap(692, search::tab_y);
+  p.step(browse::slide);
+  return p.world().first<search_screen>();
+}
+
+// What a screen shows: its breadcrumb, its list or its card.
+std::vector<std::string> screen(fixture::App& p) {
+  std::vector<std::string> out = browse::history(p);
+  out.emplace_back("|");
+  for (const std::string& l : browse::labels(p)) out.push_back(l);
+  p.world().with<tree::textbox>([&](tree::textbox& t) { out.emplace_back(t.v_textbox_header); });
+  return out;
+}
+
+// Every node, found by its name and tapped, opens the screen that browsing
+// from the root opens, with the same breadcrumb; back climbs from it alike.
+TEST(Search, EveryNodeOpensAsBrowsingThereDoes) {
+  for (const tree::Node& n : tree::nodes) {
+    if (n.id == tree::root_id) continue;
+    SCOPED_TRACE(std::string(n.label) + " " + std::string(n.name));
+    fixture::App browsed;
+    browse::open_path(browsed, slots_to(n));
+
+    fixture::App searched;
+    searched.step(browse::slide);
+    search_screen* s = open_search(searched);
+    ASSERT_NE(s, nullptr);
+    type(searched, n.label);
+    searched.step();
+    std::size_t at = s->result_count();
+    for (std::size_t i = 0; i < s->result_count(); ++i)
+      if (s->result(i).node == &n) at = i;
+    ASSERT_LT(at, 7u) << "among the first results";
+    searched.tap(360, search::first_row + static_cast<double>(at) * search::row_gap);
+    searched.step(3 * browse::slide);
+    ASSERT_EQ(searched.world().first<search_screen>(), nullptr);
+    EXPECT_EQ(screen(searched), screen(browsed));
+    while (browsed.globals().history->size() > 1) {
+      browsed.key(rt::key_back);
+      searched.key(rt::key_back);
+      browsed.step(3 * browse::slide);
+      searched.step(3 * browse::slide);
+      EXPECT_EQ(screen(searched), screen(browsed));
+    }
+  }
+}
+
+// Back takes the last character back, and closes the search on an empty
+// field; Escape closes it at once; either way the screen beneath is as it
+// was. Enter opens the first result, and with none does nothing.
+TEST(Search, TheKeysEditCloseAndOpen) {
+  fixture::App p;
+  browse::open_path(p, {1});  // FRUITY
+  const std::vector<std::string> before = screen(p);
+  search_screen* s = open_search(p);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(browse::labels(p).empty()) << "the list waits, set aside";
+  type(p, U"lé");
+  p.step();
+  EXPECT_EQ(s->query(), "lé");
+  p.key(rt::key_back);
+  p.step();
+  EXPECT_EQ(s->query(), "l") << "both bytes of the last character";
+  p.key(rt::key_back);
+  p.step();
+  EXPECT_EQ(s->query(), "");
+  ASSERT_EQ(p.world().first<search_screen>(), s);
+  p.key(rt::key_back);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(p.world().first<search_screen>(), nullptr);
+  EXPECT_EQ(screen(p), before);
+  EXPECT_FALSE(p.game().ended());
+
+  s = open_search(p);
+  type(p, "zzz");
+  p.step();
+  p.key(rt::key_enter);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(p.world().first<search_screen>(), s) << "nothing to open";
+  const std::vector<std::string> nothing = browse::labels(p.game().semantics(), rt::Role::text);
+  EXPECT_EQ(nothing, std::vector<std::string>{"No flavour matches that."});
+  p.key(rt::key_escape);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(screen(p), before);
+
+  s = open_search(p);
+  p.input({rt::InputEvent::text_clear});
+  type(p, "rasp");
+  p.step();
+  p.key(rt::key_enter);
+  p.step(3 * browse::slide);
+  EXPECT_EQ(browse::history(p),
+            (std::vector<std::string>{"START", "FRUITY", "BERRY", "RASPBERRY"}));
+}
+
+// On a list, typing a letter opens the search with it; + (the wheel's zoom)
+// and Space do not. The description is a search box and a list of results.
+TEST(Search, TypingOnAListOpensItAndReadersHearABoxAndAList) {
+  fixture::App p;
+  p.step(browse::slide);
+  type(p, "+ ");
+  p.step(2);
+  EXPECT_EQ(p.world().first<search_screen>(), nullptr);
+  type(p, "lim");
+  p.step(browse::slide);
+  search_screen* s = p.world().first<search_screen>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->query(), "lim");
+  const rt::Semantics& d = p.game().semantics();
+  EXPECT_EQ(d.title, "Search");
+  EXPECT_EQ(browse::labels(d, rt::Role::search_box), std::vector<std::string>{"Find a flavour"});
+  ASSERT_EQ(browse::labels(d, rt::Role::list).size(), 1u);
+  const std::vector<std::string> results = browse::labels(d, rt::Role::button);
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front(), "LIME \u2014 FRUITY ~ CITRUS FRUIT");
+  EXPECT_EQ(results.back(), "Close the search");
+  for (const rt::SemanticNode& n : d.nodes)
+    if (n.role == rt::Role::button && n.leads != rt::Leads::screen) {
+      EXPECT_EQ(d.nodes[static_cast<std::size_t>(n.parent)].role, rt::Role::list);
+    }
+  // The close button closes it.
+  const rt::SemanticNode close = d.nodes.back();
+  p.tap((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(p.world().first<search_screen>(), nullptr);
+  EXPECT_EQ(browse::labels(p).size(), 9u);
+}
+
+// Over the wheel, the wheel waits as it was; a result takes the lists there
+// by the mode switch, the breadcrumb from "Home".
+TEST(Search, FromTheWheelAResultSwitchesToTheLists) {
+  fixture::App p;
+  p.step(browse::slide);
+  p.tap(24, p.globals().H / 2);
+  p.step(3 * browse::slide);
+  auto* wheel = p.world().first<wheel::controller_flavour_wheel_classic>();
+  ASSERT_NE(wheel, nullptr);
+  wheel->v_angle = wheel->v_anglecurrent = 30;
+  ASSERT_NE(open_search(p), nullptr);
+  p.key(rt::key_escape);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(wheel->v_anglecurrent, 30) << "as it was";
+  ASSERT_NE(open_search(p), nullptr);
+  type(p, "lemon");
+  p.step();
+  p.key(rt::key_enter);
+  p.step(6 * browse::slide);
+  EXPECT_EQ(p.world().scene().name, "rm_main");
+  EXPECT_EQ(browse::history(p),
+            (std::vector<std::string>{"Home", "FRUITY", "CITRUS FRUIT", "LEMON"}));
+  p.key(rt::key_back);
+  p.step(3 * browse::slide);
+  EXPECT_EQ(browse::history(p), (std::vector<std::string>{"Home", "FRUITY", "CITRUS FRUIT"}));
+}
+
+// A notice that opens over the search gives back the search, and the
+// search gives back the list: each set-aside returns what it took.
+TEST(Search, ANoticeOverTheSearchGivesItBack) {
+  fixture::Launch launch;
+  launch.notices = true;
+  fixture::App p(launch);
+  p.world().with<notices::whats_new>([](notices::whats_new& n) { n.remove(); });
+  p.step(browse::slide);  // the disclaimer waits for a second
+  ASSERT_NE(open_search(p), nullptr);
+  p.step(40);
+  auto* notice = p.world().first<notices::disclaimer>();
+  ASSERT_NE(notice, nullptr);
+  p.key(rt::key_escape);  // put the notice away
+  p.step(30);
+  search_screen* s = p.world().first<search_screen>();
+  ASSERT_NE(s, nullptr) << "the search is back";
+  EXPECT_TRUE(browse::labels(p).empty()) << "and the list still waits under it";
+  p.key(rt::key_escape);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(browse::labels(p).size(), 9u);
+}
+
+}  // namespace
