@@ -2,9 +2,11 @@
 // platform.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 #include "app/assets.h"
+#include "search/find.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -83,6 +85,27 @@ void BM_frame_rm_main_classic_zoomed_3x_coasting(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_frame_rm_main_classic_zoomed_3x_coasting);
+
+// One keystroke's search over the whole lexicon: a query typed a character
+// at a time, each prefix searched afresh, as the search screen does.
+void BM_search_keystroke(benchmark::State& state) {
+  static constexpr std::string_view typed[] = {"vanilla", "smoked salmon", "chocolate milk",
+                                               "berry",   "caf\u00e9",     "zzz"};
+  std::array<search::Result, search::max_results> out;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const std::string_view q = typed[n % std::size(typed)];
+    for (std::size_t len = 1; len <= q.size(); ++len)
+      benchmark::DoNotOptimize(search::find(q.substr(0, len), out));
+    ++n;
+  }
+  std::size_t keystrokes = 0;
+  for (std::string_view q : typed) keystrokes += q.size();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(keystrokes) /
+                          static_cast<std::int64_t>(std::size(typed)));
+}
+BENCHMARK(BM_search_keystroke);
 
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.

@@ -139,16 +139,22 @@ void search_screen::on_key(int code) {
   }
 }
 
+// Still sliding in, it goes back out the way it came, from where it is.
 void search_screen::close() {
   v_chosen = -1;
-  v_side = +1;
-  v_state = common::slide_leaving;
+  leave(+1);
 }
 
-// It leaves to the left, the way a list leaves for the next one.
+// It leaves to the left, the way a list leaves for the next one (to the
+// right while it is still sliding in).
 void search_screen::choose(int index) {
   v_chosen = v_results[static_cast<std::size_t>(index)].node->id;
-  v_side = -1;
+  leave(v_state == common::slide_resting ? -1 : v_side);
+}
+
+void search_screen::leave(int side) {
+  if (v_state == common::slide_entering) v_sin_angle = 180 - v_sin_angle;
+  v_side = side;
   v_state = common::slide_leaving;
 }
 

@@ -55,6 +55,7 @@ class search_screen : public rt::Element {
   void erase();
   void search();
   void close();
+  void leave(int side);
   void choose(int index);
   void finish();
   void take_pointer();

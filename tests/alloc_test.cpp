@@ -157,6 +157,26 @@ TEST(Allocations, NoneInTheZoomedWheel) {
   EXPECT_EQ(allocations_during(p, 2), 0);  // pinching
 }
 
+// Once the search has shown its results once, typing, erasing and starting
+// again allocate nothing.
+TEST(Allocations, NoneWhileTypingASearch) {
+  fixture::App p;
+  p.step(30);
+  p.input({rt::InputEvent::text, 0, 0, 0, 'l'});  // opens it, with a full screen of results
+  p.step(30);
+  p.input({rt::InputEvent::text_clear});
+  EXPECT_EQ(allocations_during(p, 2), 0);
+  for (char c : std::string_view("lemon")) {
+    p.input({rt::InputEvent::text, 0, 0, 0, c});
+    EXPECT_EQ(allocations_during(p, 2), 0) << c;
+  }
+  p.key(rt::key_back);
+  EXPECT_EQ(allocations_during(p, 2), 0);
+  p.input({rt::InputEvent::text_clear});
+  p.input({rt::InputEvent::text, 0, 0, 0, 'w'});
+  EXPECT_EQ(allocations_during(p, 2), 0);
+}
+
 TEST(Allocations, NoneWhileANoticeIsOpenOrTheBubblesRespawn) {
   rt::MemorySettings seen("[version]\nnumber=120\n");
   fixture::Launch launch;

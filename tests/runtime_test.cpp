@@ -423,6 +423,28 @@ TEST(InputQueue, ASecondFingerAndZoomRequestsStandApartFromThePointer) {
   EXPECT_TRUE(f.released && !f.cancelled) << "the next touch is a tap again";
 }
 
+// Typing keeps its order across frames: a clear after characters waits for
+// the next frame, as do characters beyond what a frame holds; characters
+// that cannot be typed are dropped.
+TEST(InputQueue, TypedTextKeepsItsOrder) {
+  rt::InputQueue q;
+  for (int c : {0x61, 0x07, 0xE9, 0xD800}) q.add({rt::InputEvent::text, 0, 0, 0, c});
+  q.add({rt::InputEvent::text_clear});
+  q.add({rt::InputEvent::text, 0, 0, 0, 'b'});
+  rt::FrameInput f = q.take_frame();
+  ASSERT_EQ(f.text_count, 2);
+  EXPECT_EQ(f.text[0], U'a');
+  EXPECT_EQ(f.text[1], U'\u00e9');
+  EXPECT_FALSE(f.text_cleared);
+  f = q.take_frame();
+  EXPECT_TRUE(f.text_cleared);
+  ASSERT_EQ(f.text_count, 1);
+  EXPECT_EQ(f.text[0], U'b');
+  for (int i = 0; i < rt::text_per_frame + 3; ++i) q.add({rt::InputEvent::text, 0, 0, 0, 'x'});
+  EXPECT_EQ(q.take_frame().text_count, rt::text_per_frame);
+  EXPECT_EQ(q.take_frame().text_count, 3);
+}
+
 TEST(Random, SeededDrawsRepeatAndCoverTheirRanges) {
   rt::Random a(99), b(99);
   std::vector<int> seen(25, 0);

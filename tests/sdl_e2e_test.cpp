@@ -403,6 +403,58 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
 INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
                          [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
 
+// Typing through SDL's text input, as any layout and its dead keys make it:
+// a letter on the list opens the search with it, Backspace edits and on an
+// empty field closes it, Escape closes it, Enter opens the first result.
+TEST_F(SdlApp, TypingSearchesAndOpensWhatItFinds) {
+  const auto typed = [&](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(app_->window());
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  const auto title = [&] { return app_->game().semantics().title; };
+  frames(30);
+  typed("l");
+  frames(2);
+  ASSERT_TRUE(app_->game().search_open());
+  typed("\u00e9");  // é, as a dead key and e make it
+  frames(1);
+  EXPECT_EQ(app_->game().search_query(), "l\u00e9");
+  push_key(SDLK_BACKSPACE);  // é, both its bytes
+  frames(1);
+  EXPECT_EQ(app_->game().search_query(), "l");
+  push_key(SDLK_BACKSPACE);
+  frames(1);
+  EXPECT_EQ(app_->game().search_query(), "");
+  push_key(SDLK_BACKSPACE);  // still sliding in: it goes back the way it came
+  frames(25);
+  EXPECT_FALSE(app_->game().search_open());
+  EXPECT_EQ(title(), "START");
+
+  typed("lem");
+  frames(2);
+  typed("on");
+  frames(25);
+  EXPECT_EQ(app_->game().search_query(), "lemon");
+  const std::vector<std::string> results = [&] {
+    std::vector<std::string> out;
+    for (const rt::SemanticNode& n : app_->game().semantics().nodes)
+      if (n.role == rt::Role::button) out.emplace_back(n.label);
+    return out;
+  }();
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front(), "LEMON \u2014 FRUITY ~ CITRUS FRUIT");
+  push_key(SDLK_RETURN);
+  frames(80);
+  EXPECT_FALSE(app_->game().search_open());
+  EXPECT_EQ(title(), "START ~ FRUITY ~ CITRUS FRUIT ~ LEMON");
+  push_key(SDLK_BACKSPACE);
+  frames(60);
+  EXPECT_EQ(title(), "START ~ FRUITY ~ CITRUS FRUIT") << "back climbs from there";
+}
+
 // The wheel zooms by the mouse wheel about the pointer, by - and Ctrl+plus
 // about the middle, and by two real fingers spreading apart.
 TEST_F(SdlApp, TheWheelZoomsByTheMouseWheelTheKeysAndTwoFingers) {

@@ -45,6 +45,8 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
       "10 lost\n"
       "11 focus 4095\n"
       "12 zoom 300.5 640 1250\n"
+      "12 text 233\n"
+      "12 text-clear\n"
       "end 12\n";
   rt::Session s;
   std::string error;
@@ -54,7 +56,7 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.seed, 18446744073709551615ull);
   EXPECT_TRUE(s.reduced_motion);
   EXPECT_EQ(s.settings, "[version]\nnumber=120\n\\end");
-  ASSERT_EQ(s.events.size(), 8u);
+  ASSERT_EQ(s.events.size(), 10u);
   EXPECT_EQ(s.events[0].frame, 3u);
   EXPECT_EQ(s.events[0].event.kind, rt::InputEvent::down);
   EXPECT_EQ(s.events[0].event.x, 312.25);
@@ -68,6 +70,9 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(s.events[7].event.kind, rt::InputEvent::zoom);
   EXPECT_EQ(s.events[7].event.x, 300.5);
   EXPECT_EQ(s.events[7].event.code, 1250);
+  EXPECT_EQ(s.events[8].event.kind, rt::InputEvent::text);
+  EXPECT_EQ(s.events[8].event.code, 233);
+  EXPECT_EQ(s.events[9].event.kind, rt::InputEvent::text_clear);
   ASSERT_EQ(s.marks.size(), 1u);
   EXPECT_EQ(s.marks[0].name, "pressed");
   EXPECT_EQ(s.end, 12u);
@@ -112,6 +117,9 @@ TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
       {head + "5 lost 1\nend 5\n", "line 2: 'FRAME lost' takes nothing more"},
       {head + "5 focus 4096\nend 5\n", "line 2: 'FRAME focus NODE'"},
       {head + "5 zoom 1 1 99\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
+      {head + "5 text 10\nend 5\n", "line 2: 'FRAME text CHARACTER'"},
+      {head + "5 text 55296\nend 5\n", "line 2: 'FRAME text CHARACTER'"},
+      {head + "5 text-clear 1\nend 5\n", "line 2: 'FRAME text-clear' takes nothing more"},
       {head + "5 zoom 1 1 10001\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
       {head + "5 zoom 1 1\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
       {head + "5 zoom nan 1 1000\nend 5\n", "line 2: 'FRAME zoom X Y FACTOR'"},
