@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's pictures with the screenshot tool from one recorded
 # session, tools/screenshots.session: the disclaimer, the first list, a
-# definition card, the wheel, a card read off it and the wheel zoomed, named after the
+# definition card, the wheel, a card read off it, the wheel zoomed and the
+# search, named after the
 # session's marks.
 #
 #   tools/screenshots.sh FT_SCREENSHOT OUT_DIR

@@ -109,7 +109,7 @@ class Monkey {
   }
 
   void act() {
-    switch (pick(20)) {
+    switch (pick(21)) {
       case 0:
       case 1:
       case 2:
@@ -237,6 +237,24 @@ class Monkey {
           }
           if (!frames(1 + pick(10))) break;
         }
+        break;
+      }
+      case 20: {  // typing: letters, accents, odd characters, clears, back and Enter
+        static constexpr int typed[] = {'l', 'e',  'm',    'o',     'n',  ' ',  'A',
+                                        '+', 0xE9, 0x4E2D, 0x1F600, 0x7F, 0x0A, 0xD800};
+        for (int n = 1 + pick(12); n > 0; --n) {
+          const int k = pick(20);
+          if (k < 14)
+            app_->input({rt::InputEvent::text, 0, 0, 0, typed[k]});
+          else if (k < 16)
+            app_->input({rt::InputEvent::text_clear});
+          else if (k < 18)
+            key(rt::key_back);
+          else
+            key(k == 18 ? rt::key_enter : rt::key_escape);
+          if (!frames(pick(4))) break;
+        }
+        frames(1);
         break;
       }
       case 14: {  // a burst of events of no sense in one frame
