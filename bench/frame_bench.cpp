@@ -107,6 +107,24 @@ void BM_search_keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_search_keystroke);
 
+// A frame of the search screen while a query is typed and taken back, a
+// character a frame: a search and a screen of results each time.
+void BM_frame_search_typing(benchmark::State& state) {
+  fixture::App p;
+  p.step(30);
+  p.input({rt::InputEvent::text, 0, 0, 0, 'l'});
+  p.step(30);
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 2 == 0)
+      p.input({rt::InputEvent::text, 0, 0, 0, 'e'});
+    else
+      p.key(rt::key_back);
+    p.step();
+  }
+}
+BENCHMARK(BM_frame_search_typing);
+
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {
