@@ -31,6 +31,9 @@ struct Globals {
   // cannot switch (the wheel is unavailable): the list buttons under it
   // leave them alone. Empty otherwise.
   Box tab_taps;
+  // The search's tab, as it rests this frame: a zoomed wheel that reaches
+  // under it leaves presses there to the tab. Empty otherwise.
+  Box search_taps;
   // A node the tree scene opens at instead of its root, the next time it
   // starts (a tap on the wheel's category or sub-group); -1 for none.
   int open_on_entry = -1;

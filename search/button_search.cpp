@@ -46,12 +46,20 @@ void button_search::on_update() {
       open(in.text.data(), in.text_count);
   } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
              common::Slide::gone) {
+    common::globals(w).search_taps = {};
     remove();
     return;
   }
   const double b = w.assets().sprites[sprite_index].width;
   x = common::globals(w).W - b / 2 + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
+  common::Box& taps = common::globals(w).search_taps;
+  taps = {};
+  if (v_button_state == common::slide_resting) {
+    const rt::Sprite& s = w.assets().sprites[sprite_index];
+    const double left = x - s.xorigin, top = y - s.yorigin;
+    taps = {left + s.bbox_left, top + s.bbox_top, left + s.bbox_right + 1, top + s.bbox_bottom + 1};
+  }
 }
 
 bool button_search::tapped() const {

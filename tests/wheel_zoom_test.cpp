@@ -15,6 +15,8 @@
 #include "common/art.h"
 #include "fixture.h"
 #include "runtime/math.h"
+#include "search/button_search.h"
+#include "search/search_screen.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
@@ -249,6 +251,33 @@ TEST(WheelZoom, TheMouseWheelZoomsAboutThePointerAndTheWheelTurnsAboutItsCentre)
   p.step();
   EXPECT_NEAR(std::abs(w.v_angle), std::atan2(100, 600) * 180 / M_PI, 1e-9);
   EXPECT_EQ(w.v_flickvelocity, 0);
+}
+
+// Zoomed, the disc reaches under the tabs; a tap on one is the tab's alone.
+TEST(WheelZoom, TheTabsOverTheZoomedDiscKeepTheirTaps) {
+  fixture::App p;
+  controller_flavour_wheel_classic& w = open_wheel(p);
+  w.zoom = wheel::WheelZoom(W, H);
+  w.zoom.place(400, 300, 692, search::tab_y, 3);  // an attribute under the search's tab
+  w.v_zoom_goal = 3;
+  p.step();
+  ASSERT_NE(w.node_at(692, search::tab_y), nullptr) << "the disc is under the search's tab";
+  ASSERT_NE(w.node_at(696, H / 2), nullptr) << "and under the mode switch";
+  p.press(692, search::tab_y);
+  p.step();
+  EXPECT_EQ(w.v_flicking, 0) << "the wheel left the press to the tab";
+  p.release(692, search::tab_y);
+  p.step(browse::slide);
+  EXPECT_NE(p.world().first<search::search_screen>(), nullptr);
+  p.key(rt::key_escape);
+  p.step(browse::slide + 1);
+  EXPECT_EQ(p.world().first<tree::textbox>(), nullptr) << "no card was read under it";
+  p.press(696, H / 2);
+  p.step();
+  EXPECT_EQ(w.v_flicking, 0);
+  p.release(696, H / 2);
+  p.step(3 * browse::slide);
+  EXPECT_EQ(p.world().scene().name, "rm_main");
 }
 
 // A tap at 3x reads the attribute under it; the next visit to the wheel is

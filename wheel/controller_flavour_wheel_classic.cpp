@@ -87,8 +87,9 @@ void controller_flavour_wheel_classic::spin() {
   if (on_card && p.tapped() && !v_pinching && card->v_textbox_state == common::slide_resting)
     close_card();
 
-  // Grab: only on the disc itself, as it was drawn last frame.
-  if (p.pressed && !on_card && !v_pinching &&
+  // Grab: only on the disc itself, as it was drawn last frame. Zoomed, the
+  // disc reaches under the tabs, whose presses stay theirs.
+  if (p.pressed && !on_card && !v_pinching && !on_tab(p.x, p.y) &&
       rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, mask_x, mask_y,
                                 mask_scale * mask_zoom, mask_scale * mask_zoom, mask_angle, p.x,
                                 p.y)) {
@@ -135,6 +136,13 @@ void controller_flavour_wheel_classic::spin() {
   }
 
   v_anglecurrent += (v_angle - v_anglecurrent) * ease;
+}
+
+bool controller_flavour_wheel_classic::on_tab(double px, double py) const {
+  rt::World& w = world();
+  if (common::globals(w).search_taps.contains(px, py)) return true;
+  const button_toggle_to_new* tab = w.first<button_toggle_to_new>();
+  return tab && rt::point_in_bbox(w.assets().sprites[tab->sprite_index], tab->x, tab->y, px, py);
 }
 
 // Two fingers zoom and pan at once; the mouse wheel and the keys ask for a

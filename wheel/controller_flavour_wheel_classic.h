@@ -73,6 +73,7 @@ class controller_flavour_wheel_classic : public rt::Element {
   void slide();
   void spin();
   void zoom_input();
+  bool on_tab(double px, double py) const;
   void draw_labels(rt::Canvas& canvas, double cx, double cy, double scale);
   void follow_finger(double direction);
   void read(const tree::Node& node);
