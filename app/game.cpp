@@ -29,6 +29,12 @@ void Game::start() {
 
 void Game::input(const rt::InputEvent& event) {
   if (event.kind == rt::InputEvent::lost) return surfaces_lost();
+  // What the app would drop anyway is not kept either, so that every
+  // recording reads back.
+  if (event.kind == rt::InputEvent::text && !rt::typable(event.code)) return;
+  if (event.kind == rt::InputEvent::zoom &&
+      (event.code < rt::zoom_min_permille || event.code > rt::zoom_max_permille))
+    return;
   if (replaying()) return;
   queue_.add(event);
   if (recording_) recording_->events.push_back({world_.frame() + 1, event});

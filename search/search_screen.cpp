@@ -50,6 +50,9 @@ void search_screen::on_create() {
   v_scroll = 0;
   v_blink = 0;
   v_born = w.frame();
+  const rt::Rect& v = w.view().view;
+  v_surface = w.surfaces().create(static_cast<int>(v.w), static_cast<int>(std::ceil(v.h)));
+  w.surfaces().copy_last_frame(v_surface);
   // The screen beneath waits, exactly as it is, behind the live backdrop;
   // the start-up notices keep their time and open over the search.
   const rt::Element* kept[] = {w.first<ambience::controller_background>(),
@@ -189,6 +192,8 @@ void search_screen::take_pointer() {
 void search_screen::finish() {
   rt::World& w = world();
   const int chosen = v_chosen;
+  if (v_surface >= 0) w.surfaces().free(v_surface);
+  v_surface = -1;
   w.reactivate_all();
   remove();
   if (chosen < 0) return;
@@ -208,6 +213,12 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   const double W = common::globals(w).W, H = common::globals(w).H;
   const double l = left();
   const rt::Assets& a = canvas.assets();
+  // The screen it covers slides away to the left as it comes, and back as
+  // it goes; not when a result takes the search away to the left.
+  const bool covered =
+      v_state == common::slide_resting || (v_state == common::slide_leaving && v_side < 0);
+  if (!covered && v_surface >= 0 && w.surfaces().exists(v_surface))
+    canvas.surface(v_surface, x - W * rt::dsin(v_sin_angle), y);
   rt::TextStyle centred;
   centred.halign = rt::HAlign::center;
   centred.valign = rt::VAlign::middle;

@@ -1,7 +1,8 @@
 // The search screen: a text field at the top and, below it, the attributes
 // the text finds as list buttons in their own colours, each with its path.
 // It sets the screen beneath aside while it is open (the lists or the wheel
-// wait exactly as they were) and slides in over the live backdrop. Typing
+// wait exactly as they were) and slides in over the live backdrop, a copy of
+// that screen sliding out before it (and back in when it closes). Typing
 // searches at every character; Backspace takes the last one back, and on an
 // empty field closes the search, as do Escape and the close button. Enter
 // or a tap opens a result where browsing would have led: in the lists at
@@ -50,6 +51,7 @@ class search_screen : public rt::Element {
   double v_press_y = 0, v_press_scroll = 0;
   int v_blink = 0;           // frames, for the caret
   std::uint64_t v_born = 0;  // the frame that opened it
+  int v_surface = -1;        // the screen as it was when the search opened, -1 none
 
  private:
   void erase();

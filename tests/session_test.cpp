@@ -145,6 +145,33 @@ TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
 // What a live run draws, recorded, is what its replay draws: frame by frame
 // the same lists. Host input is dropped while the replay runs and counts
 // again once it has run out.
+// Typing, zooming and a second finger are recorded as given, and what the
+// app drops (a character that cannot be typed, a zoom beyond its range) is
+// not kept, so the recording always reads back.
+TEST(SessionReplay, RecordsTypingZoomAndASecondFingerAndReadsThemBack) {
+  rt::Session recorded;
+  fixture::Launch launch;
+  launch.record = &recorded;
+  fixture::App live(launch);
+  live.step(30);
+  for (const rt::InputEvent& e :
+       std::initializer_list<rt::InputEvent>{{rt::InputEvent::text, 0, 0, 0, 0xE9},
+                                             {rt::InputEvent::text, 0, 0, 0, 0xD800},
+                                             {rt::InputEvent::text_clear},
+                                             {rt::InputEvent::zoom, 0, 10, 20, 1250},
+                                             {rt::InputEvent::zoom, 0, 10, 20, 20000},
+                                             {rt::InputEvent::down, 1, 5, 6}})
+    live.input(e);
+  live.step(2);
+  ASSERT_EQ(recorded.events.size(), 4u);
+  rt::Session read;
+  std::string error;
+  ASSERT_TRUE(rt::parse_session(rt::format_session(recorded), read, &error)) << error;
+  EXPECT_EQ(rt::format_session(read), rt::format_session(recorded));
+  EXPECT_EQ(read.events[0].event.code, 0xE9);
+  EXPECT_EQ(read.events[3].event.device, 1);
+}
+
 TEST(SessionReplay, RecordedRunReplaysToTheSameFrames) {
   rt::Session recorded;
   fixture::Launch launch;
