@@ -56,7 +56,7 @@ test('the root reads as the nine categories, and a reader opens FRUITY and a car
     await untilFrame(page, 60 + 24);
     await click(page, 'Close', 40); // the disclaimer
     const root = await axTree(page);
-    assert.deepEqual(named(root, 'button'), [...categories, 'Flavour wheel']);
+    assert.deepEqual(named(root, 'button'), [...categories, 'Search flavours', 'Flavour wheel']);
     assert.equal(await said(page), 'START, 9 items');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.match(named(root, 'image')[0], /Flavour Tree/);
@@ -113,7 +113,7 @@ test('the wheel reads as an image with its categories, and passes axe', { skip }
   assert.equal(named(tree, 'listitem').length, categories.length);
   const texts = named(tree, 'StaticText');
   for (const c of categories) assert.ok(texts.includes(c), `${c} among the wheel's categories`);
-  assert.deepEqual(named(tree, 'button'), ['Back to the lists']);
+  assert.deepEqual(named(tree, 'button'), ['Search flavours', 'Back to the lists']);
   assert.equal(await said(page), 'Flavour wheel');
   await axe(page, 'the wheel');
   await ctx.close();
@@ -164,6 +164,8 @@ test('the whole app by keyboard alone', { skip }, async () => {
   assert.ok(Math.abs(await angle() + 360 / 85) < 0.01, `one attribute on: ${await angle()}`);
   await key('Home', 120);
   assert.ok(Math.abs(await angle()) < 0.01, 'upright again');
+  await key('Tab');
+  assert.equal(await focused(), 'Search flavours');
   await key('Tab');
   assert.equal(await focused(), 'Back to the lists');
   await key('Enter', 140);

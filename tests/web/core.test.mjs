@@ -10,7 +10,7 @@ import { instantiate } from './wasi.mjs';
 const { skip, module } = builtModule();
 
 // Ids from common/art.h.
-const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 8 };
+const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 9 };
 const font = { button: 0, header: 1, labels: 4, count: 14 };
 const wheelSize = 1200;
 
