@@ -25,8 +25,8 @@
 // Each animation frame:
 //   ft_advance(elapsed_us) says how many logical frames are due (at most 4);
 //   for each: ft_step(), then do the frame's surface ops and draw its list.
-//   Pointer and key events go in between with ft_pointer_* / ft_key; they
-//   reach the next ft_step.
+//   Pointer, key and text events go in between with ft_pointer_* / ft_key /
+//   ft_text; they reach the next ft_step.
 //   After each ft_step: if ft_settings_dirty(), read ft_settings_text() /
 //   ft_settings_length(), store it (failures ignored), ft_settings_clean().
 //   ft_settings_aside_* likewise holds bytes set aside (store them under
@@ -78,6 +78,22 @@ void ft_pointer2_cancel();
 // y). Ignored when x or y is not a finite number or permille is NaN.
 void ft_zoom(double x, double y, double permille);
 void ft_key(int code);
+// Typing, for the search (runtime/input.h): one character by its Unicode code
+// point, ignored unless it is a whole number the core takes as typed (from
+// 32; not 127 to 159, nor a surrogate); ft_text_clear forgets the text so
+// far. A host that keeps the text itself (a text field of its own) sends
+// ft_text_clear and then the whole text again at every change.
+void ft_text(double code_point);
+void ft_text_clear();
+// 1 while the search screen is open, and what is typed into it: UTF-8
+// bytes at ft_search_query(), ft_search_query_length() of them, valid until
+// the next ft_step (empty while it is closed). The host's field starts with
+// it (the letter that opened the search). The core keeps at most
+// ft_search_query_limit() bytes of a query and ignores what comes after.
+int ft_search_open();
+const char* ft_search_query();
+std::uint32_t ft_search_query_length();
+std::uint32_t ft_search_query_limit();
 // 1 while the screen takes two-finger gestures and the mouse wheel for itself
 // (the wheel zooms by them): the host then gives them to the app instead of
 // zooming or scrolling the page. It may change with every ft_step.
@@ -142,7 +158,9 @@ const void* ft_draw_list();
 //     int32 parent;                 24   -1 none: a dialog's text, the wheel's categories
 //     uint8 role, leads, activatable, arrows;  28..31
 //   };
-//     role 0 button, 1 heading, 2 text, 3 dialog, 4 image; leads 0 nothing,
+//     role 0 button, 1 heading, 2 text, 3 dialog, 4 image, 5 search box
+//     (where the search's text field lies), 6 list (the search's results:
+//     its buttons name it as their parent); leads 0 nothing,
 //     1 a list, 2 a definition, 3 another screen, 4 a page beside the app
 //     (the disclaimer's link); arrows: the arrow keys
 //     turn it.

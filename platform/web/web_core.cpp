@@ -23,6 +23,7 @@
 #include "runtime/input.h"
 #include "runtime/memory_settings.h"
 #include "runtime/session.h"
+#include "search/find.h"
 
 // Exported under its own name; nothing else leaves the module.
 #define FT_EXPORT(name) __attribute__((export_name(#name)))
@@ -253,6 +254,36 @@ FT_EXPORT(ft_wants_gestures) int ft_wants_gestures() {
 }
 FT_EXPORT(ft_key) void ft_key(int code) {
   if (core.game) core.game->input({rt::InputEvent::key, 0, 0, 0, code});
+}
+
+// A code point as a JS number: anything but a whole number that the core
+// takes as typed (rt::typable) is ignored, so no wrap to an int can slip a
+// control character in.
+FT_EXPORT(ft_text) void ft_text(double code_point) {
+  if (!core.game || !(code_point >= 0 && code_point <= 0x10FFFF) ||
+      code_point != std::trunc(code_point))
+    return;
+  const int c = static_cast<int>(code_point);
+  if (rt::typable(c)) core.game->input({rt::InputEvent::text, 0, 0, 0, c});
+}
+FT_EXPORT(ft_text_clear) void ft_text_clear() {
+  if (core.game) core.game->input({rt::InputEvent::text_clear});
+}
+
+FT_EXPORT(ft_search_open) int ft_search_open() {
+  return core.game && core.game->search_open() ? 1 : 0;
+}
+// What is typed in the search, UTF-8, valid until the next ft_step; empty
+// while it is closed.
+FT_EXPORT(ft_search_query) const char* ft_search_query() {
+  const std::string_view q = core.game ? core.game->search_query() : std::string_view();
+  return q.empty() ? "" : q.data();
+}
+FT_EXPORT(ft_search_query_length) std::uint32_t ft_search_query_length() {
+  return core.game ? static_cast<std::uint32_t>(core.game->search_query().size()) : 0;
+}
+FT_EXPORT(ft_search_query_limit) std::uint32_t ft_search_query_limit() {
+  return static_cast<std::uint32_t>(search::max_query);
 }
 
 FT_EXPORT(ft_advance) int ft_advance(double elapsed_us) {

@@ -56,7 +56,7 @@ test('the root reads as the nine categories, and a reader opens FRUITY and a car
     await untilFrame(page, 60 + 24);
     await click(page, 'Close', 40); // the disclaimer
     const root = await axTree(page);
-    assert.deepEqual(named(root, 'button'), [...categories, 'Flavour wheel']);
+    assert.deepEqual(named(root, 'button'), [...categories, 'Search flavours', 'Flavour wheel']);
     assert.equal(await said(page), 'START, 9 items');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.match(named(root, 'image')[0], /Flavour Tree/);
@@ -113,11 +113,54 @@ test('the wheel reads as an image with its categories, and passes axe', { skip }
   assert.equal(named(tree, 'listitem').length, categories.length);
   const texts = named(tree, 'StaticText');
   for (const c of categories) assert.ok(texts.includes(c), `${c} among the wheel's categories`);
-  assert.deepEqual(named(tree, 'button'), ['Back to the lists']);
+  assert.deepEqual(named(tree, 'button'), ['Search flavours', 'Back to the lists']);
   assert.equal(await said(page), 'Flavour wheel');
   await axe(page, 'the wheel');
   await ctx.close();
 });
+
+test('the search reads as a search box over a list of results, and passes axe', { skip },
+  async () => {
+    const { ctx, page } = await open(suite.browser, suite.server.url);
+    await untilFrame(page, 60 + 24);
+    await click(page, 'Close', 40); // the disclaimer
+    await click(page, 'Search flavours', 40);
+    assert.equal(await title(page), 'Search · Flavour Tree');
+    assert.equal(await said(page), 'Search');
+    let tree = await axTree(page);
+    assert.deepEqual(named(tree, 'searchbox'), ['Find a flavour']);
+    assert.deepEqual(named(tree, 'button'), ['Close the search']);
+    await axe(page, 'the search, empty');
+
+    await page.keyboard.type('lem');
+    await frames(page, 4);
+    tree = await axTree(page);
+    assert.deepEqual(named(tree, 'list'), ['Results']);
+    const found = named(tree, 'button').filter((n) => n !== 'Close the search');
+    assert.ok(found.includes('LEMON — FRUITY, CITRUS FRUIT'),
+      `read as a path, not "tilde": ${found}`);
+    assert.equal(named(tree, 'listitem').length, found.length);
+    assert.equal(await said(page), 'first result LEMON — FRUITY, CITRUS FRUIT');
+    // Each result lies over its bar, as the app draws it (the first's middle at 240).
+    const box = await page.evaluate(() => {
+      const r = document.querySelector('#mirror li button').getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom];
+    });
+    const [a, b] = [await client(page, 72, 188), await client(page, 648, 292)];
+    box.forEach((v, i) => assert.ok(Math.abs(v - [a.x, a.y, b.x, b.y][i]) < 1, `${box}`));
+    await axe(page, 'the search with results');
+
+    await page.keyboard.type('q');
+    await frames(page, 4);
+    assert.equal(await said(page), 'No flavour matches that.');
+    assert.deepEqual(named(await axTree(page), 'list'), []);
+    await page.keyboard.press('Backspace');
+    await frames(page, 4);
+    await click(page, 'LEMON — FRUITY, CITRUS FRUIT', 70);
+    assert.equal(await title(page), 'START, FRUITY, CITRUS FRUIT, LEMON · Flavour Tree');
+    assert.equal(await said(page), 'LEMON, definition');
+    await ctx.close();
+  });
 
 // Keys only, from the first notice to BLACKBERRY's card and back, into the
 // wheel and back, and out: no pointer event at all.
@@ -164,6 +207,8 @@ test('the whole app by keyboard alone', { skip }, async () => {
   assert.ok(Math.abs(await angle() + 360 / 85) < 0.01, `one attribute on: ${await angle()}`);
   await key('Home', 120);
   assert.ok(Math.abs(await angle()) < 0.01, 'upright again');
+  await key('Tab');
+  assert.equal(await focused(), 'Search flavours');
   await key('Tab');
   assert.equal(await focused(), 'Back to the lists');
   await key('Enter', 140);

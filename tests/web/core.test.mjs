@@ -10,7 +10,7 @@ import { instantiate } from './wasi.mjs';
 const { skip, module } = builtModule();
 
 // Ids from common/art.h.
-const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 8 };
+const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 9 };
 const font = { button: 0, header: 1, labels: 4, count: 14 };
 const wheelSize = 1200;
 
@@ -342,3 +342,43 @@ test('the wheel\'s zoom from the host: two fingers, and zoom numbers kept safe',
     assert.ok(Math.abs(zoom() - want) < 1e-4, `ft_zoom(${args}): ${zoom()}`);
   }
 });
+
+test('typing from the host: the search opens with it, and bad code points are ignored', { skip },
+  () => {
+    const core = launch({ bytes: text('[version]\nnumber=120\n'), status: 0 }); // notes seen
+    core.stepTo(83);
+    core.x.ft_pointer_down(360, 640); // the disclaimer's card away
+    core.step();
+    core.x.ft_pointer_up(360, 640);
+    core.stepTo(150);
+    const query = () => new TextDecoder().decode(core.bytes(core.x.ft_search_query(),
+      core.x.ft_search_query_length()));
+    const type = (s) => {
+      for (const ch of s) core.x.ft_text(ch.codePointAt(0));
+      core.step(2);
+    };
+    assert.deepEqual([core.x.ft_search_open(), query()], [0, '']);
+    type('l');
+    assert.deepEqual([core.x.ft_search_open(), query()], [1, 'l'], 'a letter opens the search');
+
+    // Numbers that are no character the core takes, some of which an int
+    // would wrap or cut to a letter, leave the text as it was.
+    for (const c of [NaN, Infinity, -1, 65.5, 2 ** 32 + 65, 0x110000, 0x1f, 0x85, 0xd800]) {
+      core.x.ft_text(c);
+      core.step();
+      assert.equal(query(), 'l', `ft_text(${c})`);
+    }
+    type('é😀');
+    assert.equal(query(), 'lé😀');
+    // The host's field sends its whole text again at each change.
+    core.x.ft_text_clear();
+    type('citrus');
+    assert.equal(query(), 'citrus');
+    core.x.ft_text_clear();
+    type('é'.repeat(40));
+    assert.equal(query(), 'é'.repeat(core.x.ft_search_query_limit() / 2), 'as much as fits');
+
+    core.x.ft_key(27);
+    core.step(40);
+    assert.deepEqual([core.x.ft_search_open(), query()], [0, '']);
+  });

@@ -3,7 +3,9 @@
 // while it is, the second finger of a pinch, until that lifts (it stays the
 // second when the first lifts first); others are ignored. Keys go to the app
 // by its own codes (runtime/input.h): Backspace and Escape, the keyboard's
-// way round a screen, and + and - for the wheel's zoom.
+// way round a screen, and + and - for the wheel's zoom. Any other character
+// typed is the app's text: on any screen a letter opens the search with it.
+// The search's own field (search.js) keeps its keys for its editing.
 
 const keys = {
   Backspace: 8, Escape: 27, Tab: 9, Enter: 13, ' ': 32, Home: 36,
@@ -11,6 +13,31 @@ const keys = {
   '+': 187, '=': 187, '-': 189,
 };
 const shiftTab = 137;
+// The wheel's zoom keys, which are text while the search is open.
+const zoomKeys = new Set(['+', '=', '-']);
+
+// Keys of the search's field that the app takes: those that act on the
+// search or leave the field. Backspace edits the field's text, and closes
+// the search only once it is empty. None while an input method composes.
+function fieldKey(e) {
+  if (e.isComposing || e.keyCode === 229) return undefined;
+  switch (e.key) {
+    case 'Enter': return 13;
+    case 'Escape': return 27;
+    case 'Tab': return e.shiftKey ? shiftTab : 9;
+    case 'Backspace': return e.target.value === '' ? 8 : undefined;
+    default: return undefined;
+  }
+}
+
+// The code point a key types: one printable character, not a shortcut
+// (AltGr, which some keyboards type letters with, is no shortcut).
+function typed(e) {
+  const chars = [...e.key];
+  if (chars.length !== 1) return null;
+  if ((e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState?.('AltGraph')) return null;
+  return chars[0].codePointAt(0);
+}
 
 // The core's calls for the first pointer and the second.
 const calls = ['ft_pointer', 'ft_pointer2'].map((name) => ({
@@ -96,17 +123,31 @@ export function attachInput(canvas, core, toLogical) {
   // The browser's own shortcuts (with Ctrl, Alt or Meta: Ctrl and + zooms
   // the page) stay the browser's, and so do the keys of a control that is
   // not the app's (the page's own message button).
-  const ours = (e) => keys[e.key] !== undefined && !e.ctrlKey && !e.altKey && !e.metaKey &&
-    !(e.target instanceof HTMLElement && e.target.closest('#message'));
+  const field = (e) => e.target instanceof HTMLInputElement;
+  const shortcut = (e) => e.ctrlKey || e.altKey || e.metaKey;
+  const own = (e) => !(e.target instanceof HTMLElement && e.target.closest('#message'));
+  const appKey = (e) => {
+    if (!own(e) || shortcut(e)) return undefined;
+    if (field(e)) return fieldKey(e);
+    if (zoomKeys.has(e.key) && core.x.ft_search_open() === 1) return undefined;
+    return e.key === 'Tab' && e.shiftKey ? shiftTab : keys[e.key];
+  };
   addEventListener('keydown', (e) => {
-    if (!ours(e)) return;
+    const code = appKey(e);
+    if (code !== undefined) {
+      e.preventDefault();
+      if (!e.repeat) core.x.ft_key(code);
+      return;
+    }
+    if (!own(e) || field(e)) return;
+    const c = typed(e);
+    if (c === null) return;
     e.preventDefault();
-    if (e.repeat) return;
-    core.x.ft_key(e.key === 'Tab' && e.shiftKey ? shiftTab : keys[e.key]);
+    core.x.ft_text(c);
   });
   // A button's Space acts as the key comes up: the app has taken it already.
   addEventListener('keyup', (e) => {
-    if (ours(e)) e.preventDefault();
+    if (appKey(e) !== undefined) e.preventDefault();
   });
 
   // Two fingers on the canvas zoom the page (its touch-action in app.css)

@@ -248,7 +248,9 @@ async function start() {
     presentDue = true;
   });
 
-  const back = new BackButton(() => core.x.ft_key(8));
+  // Back closes the search as Escape does, whatever is typed into it (its
+  // Backspace would only take a character back).
+  const back = new BackButton(() => core.x.ft_key(core.x.ft_search_open() ? 27 : 8));
   const input = attachInput(canvas, core, toLogical);
   const mirror = new Mirror(core, document.getElementById('mirror'),
     document.getElementById('announce'), toClient);

@@ -4,8 +4,10 @@
 // where the eye does. They are transparent and let the pointer through to the
 // canvas; the core draws the focus ring. A reader's activation is a tap at the
 // node's centre (ft_activate); its focus moves the app's (ft_focus); each new
-// screen is announced ("FRUITY, 4 items").
+// screen is announced ("FRUITY, 4 items"). The search's field is a real text
+// field that takes the pointer (search.js), and its results are a list.
 import { need, readStruct } from './layout.js';
+import { SearchField } from './search.js';
 
 const hints = {
   list: 'Opens a list',
@@ -28,7 +30,7 @@ export class Mirror {
     need(l, 'node', 'size', 'label', 'label_length', 'x0', 'y0', 'x1', 'y1', 'parent', 'role',
       'leads', 'activatable', 'arrows');
     this.roles = Object.fromEntries(Object.entries(need(l, 'role', 'button', 'heading', 'text',
-      'dialog', 'image')).map(([k, v]) => [v, k]));
+      'dialog', 'image', 'search_box', 'list')).map(([k, v]) => [v, k]));
     this.leads = Object.fromEntries(Object.entries(need(l, 'leads', 'nothing', 'list',
       'definition', 'screen', 'page')).map(([k, v]) => [v, k]));
     this.version = -1;
@@ -36,6 +38,8 @@ export class Mirror {
     this.nodes = []; // this screen's nodes as read, each with its element
     this.byKey = new Map(); // elements by what they are, kept while they stay
     this.focused = -1; // the core's focus as last mirrored
+    this.search = new SearchField(core);
+    this.found = null; // what the search last said it finds
     root.addEventListener('click', (e) => this.clicked(e));
     root.addEventListener('focusin', (e) => this.focusedIn(e));
   }
@@ -54,7 +58,12 @@ export class Mirror {
       this.title = title;
       document.title = title ? `${speakable(title)} · Flavour Tree` : 'Flavour Tree';
       this.announce(title);
+    } else {
+      const found = this.finds();
+      if (found && found !== this.found) this.live.textContent = found;
+      this.found = found;
     }
+    this.search.update();
     this.follow(head.focus_shown ? head.focused : -1);
   }
 
@@ -72,6 +81,7 @@ export class Mirror {
     // Keyed by role, label and parent: an element stays the same element
     // while its node lasts (a sliding button keeps its focus).
     const seen = new Map();
+    let opened = null; // the field of a search that has just opened
     for (const n of nodes) {
       const parent = n.parent >= 0 ? nodes[n.parent] : null;
       let key = `${n.role}\u0000${n.label}\u0000${parent ? parent.key : ''}`;
@@ -79,13 +89,16 @@ export class Mirror {
       seen.set(key, again);
       if (again > 1) key += `\u0000${again}`;
       n.key = key;
-      n.el = this.byKey.get(key) ?? make(n, parent);
+      n.el = this.byKey.get(key);
+      if (!n.el && n.role === 'search_box') opened = n.el = this.search.make();
+      n.el ??= make(n, parent);
       fill(n);
     }
     const keep = new Set(nodes.map((n) => n.key));
     for (const [key, el] of this.byKey) {
       if (keep.has(key)) continue;
       el.list?.remove();
+      el.item?.remove();
       el.remove();
       this.byKey.delete(key);
     }
@@ -94,6 +107,7 @@ export class Mirror {
     for (const n of nodes) {
       if (n.role === 'dialog') order(n.el, [n.el.heading, ...children(n), n.el.closeButton]);
       if (n.role === 'image') order(n.el.list, children(n));
+      if (n.role === 'list') order(n.el, children(n).map((el) => el.item));
     }
     // Top-level nodes in reading order, each followed by its children that
     // do not live inside it (a definition after its heading).
@@ -103,6 +117,7 @@ export class Mirror {
       ...(inside(n) ? [] : children(n)),
     ]));
     this.nodes = nodes;
+    if (opened) this.search.focus((el) => this.focusQuietly(el));
     this.dialogFocus(nodes.find((n) => n.role === 'dialog'));
   }
 
@@ -135,10 +150,17 @@ export class Mirror {
   }
 
   // Each element over its node's rectangle, in CSS pixels of the page.
+  // A list's entries lie where they are drawn too, within their list.
   place() {
     for (const n of this.nodes) {
-      if (n.parent >= 0 && inside(this.nodes[n.parent])) continue; // they flow within it
-      const a = this.toClient(n.x0, n.y0), b = this.toClient(n.x1, n.y1);
+      const parent = n.parent >= 0 ? this.nodes[n.parent] : null;
+      if (parent && inside(parent) && parent.role !== 'list') continue; // they flow within it
+      let a = this.toClient(n.x0, n.y0), b = this.toClient(n.x1, n.y1);
+      if (parent) {
+        const o = this.toClient(parent.x0, parent.y0);
+        a = { x: a.x - o.x, y: a.y - o.y };
+        b = { x: b.x - o.x, y: b.y - o.y };
+      }
       const box = {
         left: `${a.x}px`, top: `${a.y}px`,
         width: `${Math.max(0, b.x - a.x)}px`, height: `${Math.max(0, b.y - a.y)}px`,
@@ -151,7 +173,12 @@ export class Mirror {
 
   // A new screen is said once: its last step, and how many entries it lists.
   announce(title) {
+    this.found = this.finds();
     if (!title) return;
+    if (this.found !== null) {
+      this.live.textContent = this.found ? `${title}, ${this.found}` : title;
+      return;
+    }
     const name = speakable(title.split(' ~ ').pop());
     const items = this.nodes.filter((n) => n.role === 'button' &&
       (n.leads === 'list' || n.leads === 'definition')).length;
@@ -159,6 +186,18 @@ export class Mirror {
     const said = items > 0 ? `${name}, ${items} ${items === 1 ? 'item' : 'items'}`
       : heading ? `${name}, definition` : name;
     this.live.textContent = said;
+  }
+
+  // What the open search finds, said as the text changes: its first result,
+  // or that nothing matches ('' before anything is typed); null when no
+  // search is open. Only the results on the screen are described, so the
+  // first is said rather than a count.
+  finds() {
+    if (!this.nodes.some((n) => n.role === 'search_box')) return null;
+    const list = this.nodes.find((n) => n.role === 'list');
+    const first = list && this.nodes.find((n) => n.parent === list.index);
+    if (first) return `first result ${speakable(first.label)}`;
+    return this.nodes.find((n) => n.role === 'text' && n.parent < 0)?.label ?? '';
   }
 
   // The page's focus goes where the app's is, while the app shows its ring.
@@ -171,12 +210,18 @@ export class Mirror {
     if (document.activeElement !== n.el) this.focusQuietly(n.el);
   }
 
+  // A touch on the search's field focuses it without showing the app's ring,
+  // unless the ring shows already (it moves to the field).
   focusedIn(e) {
+    const pressed = this.search.pressed;
+    this.search.pressed = false;
     if (e.target === this.echo) return;
     const index = Number(e.target.closest('[data-node]')?.dataset.node);
     if (!Number.isInteger(index) || index === this.focused) return;
     const n = this.nodes[index];
-    if (!n || !(n.role === 'button' || n.role === 'dialog' || n.arrows)) return;
+    if (!n || !(n.role === 'button' || n.role === 'dialog' || n.role === 'search_box' ||
+      n.arrows)) return;
+    if (n.role === 'search_box' && pressed && this.focused < 0) return;
     this.focused = index;
     this.core.x.ft_focus(index);
   }
@@ -202,9 +247,9 @@ function order(parent, elements) {
   }
 }
 
-// A dialog holds its body and the wheel's list its categories; other
-// children stand beside their parent.
-const inside = (n) => n.role === 'dialog' || n.role === 'image';
+// A dialog holds its body, the wheel's list its categories and a list its
+// entries; other children stand beside their parent.
+const inside = (n) => n.role === 'dialog' || n.role === 'image' || n.role === 'list';
 
 let ids = 0;
 
@@ -214,6 +259,15 @@ function make(n, parent) {
     case 'button':
       el = document.createElement('button');
       el.type = 'button';
+      if (parent?.role === 'list') {
+        el.item = document.createElement('li');
+        el.item.append(el);
+        el.classList.add('mirror-node'); // placed within its list
+      }
+      break;
+    case 'list': // role=list: Safari reads a list without its bullets as no list
+      el = document.createElement('ul');
+      el.setAttribute('role', 'list');
       break;
     case 'heading':
       el = document.createElement('h2');
@@ -250,10 +304,16 @@ function fill(n) {
   const el = n.el;
   el.dataset.node = n.index;
   switch (n.role) {
-    case 'button':
-      if (el.textContent !== n.label) el.textContent = n.label;
+    case 'button': {
+      const said = speakable(n.label);
+      if (el.textContent !== said) el.textContent = said;
       if (hints[n.leads]) el.setAttribute('aria-description', hints[n.leads]);
       el.setAttribute('aria-disabled', n.activatable ? 'false' : 'true');
+      break;
+    }
+    case 'search_box':
+    case 'list':
+      el.setAttribute('aria-label', n.label);
       break;
     case 'dialog':
       if (el.heading.textContent !== n.label) el.heading.textContent = n.label;

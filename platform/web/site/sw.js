@@ -18,6 +18,7 @@ const files = [
   'layout.js',
   'mirror.js',
   'renderer.js',
+  'search.js',
   'settings.js',
   'wasi.js',
   'flavour_tree.wasm',
