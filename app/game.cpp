@@ -54,6 +54,7 @@ void Game::frame() {
     if (next >= replay_->end) replay_ = nullptr;  // live from the next frame on
   }
   const rt::FrameInput in = queue_.take_frame();
+  const bool typing = search_open();
   keyboard_.before_frame(in, own_press_, world_, semantics_);
   own_press_ = false;
   if (keyboard_.acts_on(in, semantics_)) {
@@ -74,7 +75,7 @@ void Game::frame() {
       queue_.add(up);
   }
   if (ended()) return;
-  const Keyboard::Tap t = keyboard_.after_frame(in, world_, semantics_);
+  const Keyboard::Tap t = keyboard_.after_frame(in, world_, semantics_, typing);
   // While its ring shows, the keyboard has just described the screen as it stands.
   if (keyboard_.shown()) described_at_ = world_.frame();
   if (t.due && !release_due_) tap(t.x, t.y, false);

@@ -91,11 +91,13 @@ bool Keyboard::acts_on(const rt::FrameInput& in, const rt::Semantics& s) const {
   return i >= 0 && s.nodes[static_cast<std::size_t>(i)].activatable;
 }
 
-Keyboard::Tap Keyboard::after_frame(const rt::FrameInput& in, rt::World& world, rt::Semantics& s) {
+Keyboard::Tap Keyboard::after_frame(const rt::FrameInput& in, rt::World& world, rt::Semantics& s,
+                                    bool typing) {
   const bool act = in.key(rt::key_enter) || in.key(rt::key_space);
   const bool arrow =
       in.key(rt::key_left) || in.key(rt::key_up) || in.key(rt::key_right) || in.key(rt::key_down);
-  if (act || arrow || in.key(rt::key_tab) || in.key(rt::key_tab_back) || in.key(rt::key_home))
+  if ((act && !typing) || arrow || in.key(rt::key_tab) || in.key(rt::key_tab_back) ||
+      in.key(rt::key_home))
     shown_ = true;
   if (!shown_) return {};
 

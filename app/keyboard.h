@@ -40,7 +40,9 @@ class Keyboard {
     bool due = false;
     double x = 0, y = 0;
   };
-  Tap after_frame(const rt::FrameInput& in, rt::World& world, rt::Semantics& s);
+  // While `typing` (a text field has the keys), Enter and Space are the
+  // field's and do not bring up the ring.
+  Tap after_frame(const rt::FrameInput& in, rt::World& world, rt::Semantics& s, bool typing);
 
   // The focused node of the last description, -1 for none; whether the ring shows.
   int focused() const { return index_; }

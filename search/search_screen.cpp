@@ -28,12 +28,19 @@ constexpr rt::Colour ink{40, 36, 32};       // the field's text
 constexpr rt::Colour faint{130, 124, 118};  // its hint
 constexpr rt::Colour tab_dark{52, 48, 43};  // as the tabs are drawn
 constexpr double bar_half_height = 52;
+constexpr double bar_half_width = 288;
+constexpr double arrow_room = 96;  // the arrow's part of a list button's tap area
 constexpr double close_radius = 28;
 constexpr double text_left = 100;  // where the typed text starts, px from the screen's left
 constexpr double text_room = 470;  // how wide it may run before its start scrolls away
 constexpr double tap_stray = 12;   // px a press may move and still be a tap
 
+constexpr std::string_view hint =
+    "Type a flavour's name, or an everyday word such as smoke, toast or wine.";
+
 double close_x(double W) { return W - 40; }
+// Where the bars' anchors rest, as a list's buttons do, their arrows beside them.
+double bar_x(double W) { return W / 2 - tree::button_rest_shift; }
 
 }  // namespace
 
@@ -181,7 +188,10 @@ void search_screen::take_pointer() {
   if (!p.tapped() || v_dragging) return;
   const double sx = p.x - x, sy = p.y - y;
   if (std::hypot(sx - close_x(W), sy - field_y) <= close_radius + 8) return close();
-  if (sy < first_row - row_gap / 2 || sx < 72 || sx > W - 72) return;
+  // A result takes taps over its bar and its arrow, as a list button does.
+  if (sy < first_row - row_gap / 2 || sx < bar_x(W) - bar_half_width ||
+      sx >= bar_x(W) + bar_half_width + arrow_room)
+    return;
   for (std::size_t i = 0; i < v_count; ++i)
     if (std::abs(p.y - row_y(i)) <= bar_half_height) return choose(static_cast<int>(i));
 }
@@ -228,7 +238,7 @@ void search_screen::on_draw(rt::Canvas& canvas) {
     const double ry = row_y(i);
     if (ry < y + first_row - row_gap / 2 || ry - bar_half_height > y + H) continue;
     const tree::Node& n = *v_results[i].node;
-    const double cx = l + W / 2;
+    const double cx = l + bar_x(W);
     common::draw_shadowed_sprite(canvas, common::spr_button, 0, cx, ry, 1, 1, 0, n.colour);
     common::draw_shadowed_sprite(canvas, common::spr_button_arrow,
                                  n.kind == tree::NodeKind::branch ? 0 : 1, cx, ry, 1, 1, 0,
@@ -249,7 +259,8 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   // The field: a white bar, the text (its start scrolled away when it runs
   // long) and the caret, or a hint while it is empty.
   const double fy = y + field_y;
-  common::draw_shadowed_sprite(canvas, common::spr_button, 0, l + W / 2, fy, 1, 1, 0, rt::c_white);
+  common::draw_shadowed_sprite(canvas, common::spr_button, 0, l + bar_x(W), fy, 1, 1, 0,
+                               rt::c_white);
   std::array<char, max_query * 2> shown{};
   std::string_view text(shown.data(), plain_text(v_query, shown.data(), shown.size()));
   const rt::Font& font = a.fonts[common::font_button];
@@ -274,13 +285,11 @@ void search_screen::on_draw(rt::Canvas& canvas) {
 
   // What the search has to say when it lists nothing.
   rt::TextStyle note = centred;
-  note.wrap_width = W - 120;
+  note.wrap_width = 2 * bar_half_width - 40;
   if (v_query.empty())
-    canvas.text(common::font_textbox_body, l + W / 2, y + first_row,
-                "Type a flavour's name, or an everyday word such as smoke, toast or wine.", note,
-                ink);
+    canvas.text(common::font_textbox_body, l + bar_x(W), y + first_row, hint, note, ink);
   else if (v_count == 0)
-    canvas.text(common::font_textbox_body, l + W / 2, y + first_row, "No flavour matches that.",
+    canvas.text(common::font_textbox_body, l + bar_x(W), y + first_row, "No flavour matches that.",
                 note, ink);
 }
 
@@ -293,15 +302,15 @@ void search_screen::on_describe(rt::Semantics& out) const {
   rt::SemanticNode box;
   box.role = rt::Role::search_box;
   box.label = "Find a flavour";
-  box.x0 = l + 72;
-  box.x1 = l + W - 72;
+  box.x0 = l + bar_x(W) - bar_half_width;
+  box.x1 = l + bar_x(W) + bar_half_width;
   box.y0 = y + field_y - bar_half_height;
   box.y1 = y + field_y + bar_half_height;
   out.add(box);
-  if (!v_query.empty() && v_count == 0) {
+  if (v_count == 0) {
     rt::SemanticNode none = box;
     none.role = rt::Role::text;
-    none.label = "No flavour matches that.";
+    none.label = v_query.empty() ? hint : "No flavour matches that.";
     none.y0 = y + first_row - bar_half_height;
     none.y1 = y + first_row + bar_half_height;
     out.add(none);
@@ -320,8 +329,8 @@ void search_screen::on_describe(rt::Semantics& out) const {
       rt::SemanticNode b;
       b.role = rt::Role::button;
       b.label = spoken_of(n);
-      b.x0 = l + 72;
-      b.x1 = l + W - 72;
+      b.x0 = l + bar_x(W) - bar_half_width;
+      b.x1 = l + bar_x(W) + bar_half_width + arrow_room;
       b.y0 = ry - bar_half_height;
       b.y1 = ry + bar_half_height;
       b.activatable = v_state == common::slide_resting;

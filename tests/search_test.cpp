@@ -209,6 +209,7 @@ TEST(Search, TheKeysEditCloseAndOpen) {
   p.step(3 * browse::slide);
   EXPECT_EQ(browse::history(p),
             (std::vector<std::string>{"START", "FRUITY", "BERRY", "RASPBERRY"}));
+  EXPECT_FALSE(p.game().focus_shown()) << "Enter was the field's, not the keyboard's way round";
 }
 
 // On a list, typing a letter opens the search with it; + (the wheel's zoom)

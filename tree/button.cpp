@@ -15,7 +15,6 @@ namespace tree {
 
 namespace {
 
-constexpr double rest_shift = 48;    // the anchor rests this far left of centre
 constexpr double dead_corner = 160;  // bottom-right square of the screen that takes no tap
 
 }  // namespace
@@ -45,7 +44,7 @@ void button::on_update() {
     remove();
   }
   const double W = common::globals(world()).W;
-  x = common::slide_x(W / 2 - rest_shift, W, v_sin_angle, v_button_side);
+  x = common::slide_x(W / 2 - button_rest_shift, W, v_sin_angle, v_button_side);
   v_button_size += (v_button_size_min - v_button_size) * v_button_size_lerp;
   hidden = false;
 }

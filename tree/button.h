@@ -10,6 +10,9 @@ namespace tree {
 
 // Leaving because it was tapped: it builds the next screen when it has gone.
 inline constexpr int button_chosen = 3;
+// A resting button's anchor lies this far left of the screen's middle, so
+// its arrow fits beside it.
+inline constexpr double button_rest_shift = 48;
 
 class button : public rt::Element {
  public:

@@ -126,7 +126,8 @@ test('the search reads as a search box over a list of results, and passes axe', 
     await click(page, 'Close', 40); // the disclaimer
     await click(page, 'Search flavours', 40);
     assert.equal(await title(page), 'Search · Flavour Tree');
-    assert.equal(await said(page), 'Search');
+    assert.equal(await said(page),
+      'Search, Type a flavour\'s name, or an everyday word such as smoke, toast or wine.');
     let tree = await axTree(page);
     assert.deepEqual(named(tree, 'searchbox'), ['Find a flavour']);
     assert.deepEqual(named(tree, 'button'), ['Close the search']);
@@ -141,12 +142,13 @@ test('the search reads as a search box over a list of results, and passes axe', 
       `read as a path, not "tilde": ${found}`);
     assert.equal(named(tree, 'listitem').length, found.length);
     assert.equal(await said(page), 'first result LEMON — FRUITY, CITRUS FRUIT');
-    // Each result lies over its bar, as the app draws it (the first's middle at 240).
+    // Each result lies over its bar and arrow, as the app draws them (the
+    // first's middle at 240, from 24 to 696 px as a list button's taps).
     const box = await page.evaluate(() => {
       const r = document.querySelector('#mirror li button').getBoundingClientRect();
       return [r.left, r.top, r.right, r.bottom];
     });
-    const [a, b] = [await client(page, 72, 188), await client(page, 648, 292)];
+    const [a, b] = [await client(page, 24, 188), await client(page, 696, 292)];
     box.forEach((v, i) => assert.ok(Math.abs(v - [a.x, a.y, b.x, b.y][i]) < 1, `${box}`));
     await axe(page, 'the search with results');
 

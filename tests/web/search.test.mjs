@@ -50,13 +50,13 @@ test('on a phone: a tap opens the search, typed keys find LEMON, Enter opens it,
     await tapSearchTab(page);
     assert.equal(await title(page), 'Search · Flavour Tree');
     assert.deepEqual(await field(page), { value: '', focused: true });
-    // The field lies over the one the app draws (search_screen.cpp: 72 px
-    // in from each side, 52 px above and below its middle at 96).
+    // The field lies over the one the app draws (search_screen.cpp: a bar
+    // from 24 to 600 px, 52 px above and below its middle at 96).
     const box = await page.evaluate(() => {
       const r = document.querySelector('#mirror input[type=search]').getBoundingClientRect();
       return [r.left, r.top, r.right, r.bottom];
     });
-    const [a, b] = [await client(page, 72, 44), await client(page, 648, 148)];
+    const [a, b] = [await client(page, 24, 44), await client(page, 600, 148)];
     box.forEach((v, i) => assert.ok(Math.abs(v - [a.x, a.y, b.x, b.y][i]) < 1, `${box}`));
 
     await page.keyboard.type('lem');
@@ -64,8 +64,8 @@ test('on a phone: a tap opens the search, typed keys find LEMON, Enter opens it,
     assert.deepEqual(await field(page), { value: 'lem', focused: true });
     assert.equal((await results(page))[0], 'LEMON — FRUITY, CITRUS FRUIT');
     // The field's own text stays unseen: only the app's drawing of it shows,
-    // which starts 100 px in (left of that, the bar is white).
-    for (const x of [76, 84, 92]) {
+    // which starts 52 px in (left of that, the bar is white).
+    for (const x of [30, 38, 46]) {
       const p = await pixel(page, x, 96);
       assert.ok(p.every((v) => v > 225), `the field's own text shows at ${x}: ${p}`);
     }
