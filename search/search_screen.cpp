@@ -31,7 +31,7 @@ constexpr double bar_half_height = 52;
 constexpr double bar_half_width = 288;
 constexpr double arrow_room = 96;  // the arrow's part of a list button's tap area
 constexpr double close_radius = 28;
-constexpr double text_left = 52;  // where the typed text starts, px from the screen's left
+constexpr double text_left = 52;   // where the typed text starts, px from the screen's left
 constexpr double text_room = 510;  // how wide it may run before its start scrolls away
 constexpr double tap_stray = 12;   // px a press may move and still be a tap
 
