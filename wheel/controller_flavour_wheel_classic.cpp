@@ -293,18 +293,27 @@ void controller_flavour_wheel_classic::draw_labels(rt::Canvas& canvas, double cx
                                                    double scale) {
   const rt::Assets& a = canvas.assets();
   constexpr int top = common::label_font_levels - 1;
-  if (labels_.empty())
+  if (labels_.empty()) {
     labels_ = wheel_labels(segments(), [&](LabelFace f, std::string_view text, double size) {
       const int id = (f == LabelFace::bold ? common::font_wheel_bold : common::font_wheel_semibold);
       return a.fonts[id + top].line_width(text) * size / common::label_font_sizes[top];
     });
+    label_middles_.clear();
+    for (const Label& l : labels_)
+      label_middles_.push_back({rt::dcos(l.segment->mid()), rt::dsin(l.segment->mid())});
+  }
   const double W = common::globals(world()).W, H = common::globals(world()).H;
-  for (const Label& l : labels_) {
+  // Where each name lies, for leaving out those off the screen: its
+  // segment's middle turned by the wheel, one sine and cosine a frame.
+  const double ca = rt::dcos(v_anglecurrent), sa = rt::dsin(v_anglecurrent);
+  for (std::size_t k = 0; k < labels_.size(); ++k) {
+    const Label& l = labels_[k];
     const Segment& s = *l.segment;
     const double turn = s.mid() + v_anglecurrent;
     const double along = (s.inner + s.outer) / 2 * scale;
     const double reach = ((s.outer - s.inner) / 2 + l.size) * scale;
-    const double px = cx + along * rt::dcos(turn), py = cy - along * rt::dsin(turn);
+    const auto [cm, sm] = label_middles_[k];
+    const double px = cx + along * (cm * ca - sm * sa), py = cy - along * (sm * ca + cm * sa);
     if (px + reach < 0 || px - reach > W || py + reach < 0 || py - reach > H) continue;
     const double shown = l.size * scale;
     int level = 0;

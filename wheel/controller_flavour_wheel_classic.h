@@ -81,6 +81,10 @@ class controller_flavour_wheel_classic : public rt::Element {
   void close_card();
 
   std::vector<Label> labels_;  // laid out when first zoomed
+  struct Direction {
+    double c, s;  // cosine and sine
+  };
+  std::vector<Direction> label_middles_;  // each label's segment's middle, unturned
 };
 
 }  // namespace wheel
