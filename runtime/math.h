@@ -40,7 +40,8 @@ inline double cos_near_zero(double x) {
 // [0, 360) and then to within 45 degrees of a quarter turn exactly, so whole
 // quarter turns give exact 0 and 1.
 inline double sin_or_cos(double deg, bool cosine) {
-  double r = std::fmod(deg, 360.0);
+  // Within a turn either way fmod gives deg itself, exactly: it is skipped.
+  double r = deg > -360.0 && deg < 360.0 ? deg : std::fmod(deg, 360.0);
   if (r < 0) r += 360;
   if (r >= 360) r -= 360;
   int quarter = static_cast<int>(r / 90);

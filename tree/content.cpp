@@ -766,7 +766,17 @@ const std::array<Node, node_count> nodes = {{
      "shop."},
 }};
 
+// Ids are small numbers: a table from id to node, made once, so the lists'
+// buttons can ask every frame.
 const Node* find_node(int id) {
+  static constexpr int id_limit = 256;
+  static const std::array<const Node*, id_limit> by_id = [] {
+    std::array<const Node*, id_limit> t{};
+    for (const Node& n : nodes)
+      if (n.id >= 0 && n.id < id_limit) t[static_cast<std::size_t>(n.id)] = &n;
+    return t;
+  }();
+  if (id >= 0 && id < id_limit) return by_id[static_cast<std::size_t>(id)];
   for (const Node& n : nodes)
     if (n.id == id) return &n;
   return nullptr;
