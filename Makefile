@@ -84,6 +84,9 @@ soak:
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build/release/bench/ft_sdl_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	@if command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/ft_startup_compare; \
+	else build/release/bench/ft_startup_compare; fi
 
 # Pictures of a list, a card, the wheel, a notice and a card read off the
 # wheel, drawn through the real SDL platform without a window: `make

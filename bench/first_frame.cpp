@@ -1,0 +1,17 @@
+// The desktop app as far as its first presented frame, as flavour_tree gets
+// there (its art loaded, its window, renderer and core started, one frame run
+// and presented), and then gone at once: what the start-up comparison times.
+#include <unistd.h>
+
+#include "app/assets.h"
+#include "platform/sdl/sdl_platform.h"
+
+int main() {
+  rt::Assets assets;
+  if (!app::load_assets(assets)) return 1;
+  const auto platform = sdl::Platform::open(assets, 1);
+  if (!platform) return 1;
+  platform->pump_events();
+  platform->run_frame();
+  _exit(0);
+}
