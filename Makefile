@@ -87,6 +87,8 @@ bench: build
 	@if command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/ft_startup_compare; \
 	else build/release/bench/ft_startup_compare; fi
+	@if [ -d tests/web/node_modules/playwright-core ]; then node tests/web/first_frame_bench.mjs; \
+	else echo "web: its test tools are not installed (make test installs them), so not measured"; fi
 
 # Pictures of a list, a card, the wheel, a notice and a card read off the
 # wheel, drawn through the real SDL platform without a window: `make
