@@ -17,6 +17,9 @@ struct Box {
   }
 };
 
+// The box of a sprite drawn at (x, y), scale 1: the one its taps are tested on.
+Box box_over(const rt::Sprite& s, double x, double y);
+
 struct Globals {
   // The user asked for less motion: the backdrop stands still. Nothing that
   // carries meaning (slides, the wheel) changes.

@@ -53,13 +53,9 @@ void button_search::on_update() {
   const double b = w.assets().sprites[sprite_index].width;
   x = common::globals(w).W - b / 2 + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
-  common::Box& taps = common::globals(w).search_taps;
-  taps = {};
-  if (v_button_state == common::slide_resting) {
-    const rt::Sprite& s = w.assets().sprites[sprite_index];
-    const double left = x - s.xorigin, top = y - s.yorigin;
-    taps = {left + s.bbox_left, top + s.bbox_top, left + s.bbox_right + 1, top + s.bbox_bottom + 1};
-  }
+  common::globals(w).search_taps = v_button_state == common::slide_resting
+                                       ? common::box_over(w.assets().sprites[sprite_index], x, y)
+                                       : common::Box{};
 }
 
 bool button_search::tapped() const {

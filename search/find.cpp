@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/utf8.h"
 #include "tree/everyday_words.h"
 
 namespace search {
@@ -92,26 +93,6 @@ bool every_word_starts_one(std::string_view text, std::string_view query) {
   return true;
 }
 
-// Steps over one UTF-8 character from text[i]: its code point, or 0 for a
-// broken one (one byte is stepped over then).
-unsigned next_code(std::string_view text, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  unsigned code = len == 1 ? 0 : c & (0x7F >> len);
-  bool whole = len > 1 && i + len <= text.size();
-  for (std::size_t k = 1; whole && k < len; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    whole = (b & 0xC0) == 0x80;
-    code = code << 6 | (b & 0x3F);
-  }
-  i += whole ? len : 1;
-  return whole ? code : 0;
-}
-
 struct Paths {
   std::array<std::string, tree::node_count> path, spoken;
 };
@@ -145,7 +126,7 @@ std::string_view spoken_of(const tree::Node& node) { return paths().spoken[index
 std::size_t plain_text(std::string_view utf8, char* out, std::size_t cap) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned code = next_code(utf8, i);
+    const unsigned code = rt::utf8_next(utf8, i);
     const std::string_view letter =
         code >= 0x20 && code < 0x7F ? std::string_view(&utf8[i - 1], 1) : plain_letter(code);
     for (char c : letter.empty() ? std::string_view("?") : letter)
@@ -178,7 +159,7 @@ std::size_t fold(std::string_view text, char* out, std::size_t cap) {
       put(kept ? std::string_view(&lower, 1) : " ");
       continue;
     }
-    const std::string_view letter = plain_letter(next_code(text, i));
+    const std::string_view letter = plain_letter(rt::utf8_next(text, i));
     put(letter.empty() ? " " : letter);
   }
   if (n > 0 && out[n - 1] == ' ') --n;

@@ -12,6 +12,7 @@
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "runtime/input.h"
+#include "runtime/utf8.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
 #include "tree/button.h"
@@ -99,22 +100,7 @@ void search_screen::on_update() {
 void search_screen::type(char32_t c) {
   if (!rt::typable(static_cast<int>(c))) return;
   char bytes[4];
-  std::size_t n = 0;
-  if (c < 0x80) {
-    bytes[n++] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
-    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
-    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
-    bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  }
+  const std::size_t n = rt::utf8_encode(c, bytes);
   if (v_query.size() + n > max_query) return;  // the field is full
   v_query.append(bytes, n);
   v_blink = 0;

@@ -67,10 +67,8 @@ bool toggle_button::tapped() {
 
 // The tab at rest, as its tap test sees it (the left-hand tab: unmirrored).
 void toggle_button::claim_taps() {
-  const rt::Sprite& s = world().assets().sprites[sprite_index];
-  const double left = x - s.xorigin, top = y - s.yorigin;
-  common::globals(world()).tab_taps = {left + s.bbox_left, top + s.bbox_top,
-                                       left + s.bbox_right + 1, top + s.bbox_bottom + 1};
+  common::globals(world()).tab_taps =
+      common::box_over(world().assets().sprites[sprite_index], x, y);
 }
 
 // One card at a time: a second tap before it opens adds none.

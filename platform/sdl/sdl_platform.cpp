@@ -9,6 +9,7 @@
 #include "app/embedded.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/window_icon.h"
+#include "runtime/utf8.h"
 
 namespace sdl {
 
@@ -391,20 +392,9 @@ void Platform::follow_text_input() {
 // Text as the keyboard layout and its dead keys made it, UTF-8: a text
 // event a character.
 void Platform::typed(const char* utf8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p) {
-    const int len = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
-    int code = len == 1 ? *p : *p & (0x7F >> len);
-    bool whole = len > 1 || *p < 0x80;
-    for (int k = 1; whole && k < len; ++k) {
-      whole = (p[k] & 0xC0) == 0x80;
-      code = code << 6 | (p[k] & 0x3F);
-    }
-    if (!whole) {  // a broken sequence: its first byte is skipped
-      ++p;
-      continue;
-    }
-    p += len;
+  const std::string_view text(utf8);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto code = static_cast<int>(rt::utf8_next(text, i));
     if (rt::typable(code)) game_->input({rt::InputEvent::text, 0, 0, 0, code});
   }
 }
