@@ -798,6 +798,14 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
        },
        0,
        {{360, 300, dim}, {420, 640, paper}}},
+      {"a sprite turned 30 degrees over its turned shadow, as the wheel",
+       [](rt::Canvas& c) {
+         c.sprite(common::spr_button_mask, 0, 364, 644, 1, 1, 30, rt::c_black, 0.5);
+         c.sprite(common::spr_button_mask, 0, 360, 640, 1, 1, 30, {0, 0, 255});
+       },
+       0,
+       // Along the box 200 px, past its lower edge into the shadow, and past both.
+       {{360, 640, blue}, {533, 540, blue}, {387, 687, dim}, {395, 701, paper}}},
       {"text",
        [](rt::Canvas& c) {
          rt::TextStyle s;
@@ -817,6 +825,35 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
     app_->renderer().draw(list);
     for (const Probe& p : row.probes)
       EXPECT_TRUE(near(pixel(p.x, p.y), p.want, 16)) << "at (" << p.x << "," << p.y << ")";
+  }
+}
+
+// A turned sprite shows what each frame asks, however little it changes:
+// its colour, its angle, gone when not drawn, back when drawn again.
+TEST_F(SdlApp, TurnedSpritesFollowEveryFrame) {
+  constexpr rt::Colour red{255, 0, 0}, blue{0, 0, 255};
+  struct Step {
+    const char* what;
+    float degrees;
+    rt::Colour colour;
+    bool drawn;
+    rt::Colour at_533_540;  // 200 px along the box turned 30 degrees
+  };
+  const Step steps[] = {
+      {"blue at 30", 30, blue, true, blue},        {"the same again", 30, blue, true, blue},
+      {"red at 30", 30, red, true, red},           {"red at 120", 120, red, true, paper},
+      {"not drawn", 30, red, false, paper},        {"red at 30 again", 30, red, true, red},
+      {"a hair turned on", 30.5f, red, true, red},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    rt::DrawList list;
+    rt::Canvas canvas(assets(), list);
+    if (step.drawn)
+      canvas.sprite(common::spr_button_mask, 0, 360, 640, 1, 1, step.degrees, step.colour);
+    app_->renderer().draw(list);
+    EXPECT_TRUE(near(pixel(533, 540), step.at_533_540, 16));
+    EXPECT_TRUE(near(pixel(360, 640), step.drawn ? step.colour : paper, 16));
   }
 }
 

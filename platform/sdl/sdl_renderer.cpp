@@ -99,12 +99,15 @@ bool Renderer::init(int surface_w, double surface_h) {
 bool Renderer::upload_assets() {
   for (const rt::Sprite& s : assets_.sprites) {
     SDL_Texture* t = nullptr;
+    std::vector<std::uint8_t> px;
     if (s.width > 0 && s.height > 0 && s.frame_count > 0) {
-      const std::vector<std::uint8_t> px = bleed_edges(s);
+      px = bleed_edges(s);
       t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
       if (!t) return false;
     }
     sprites_.push_back(t);
+    // The software renderer samples turned sprites itself, from the same pixels.
+    if (software_) bled_.push_back(std::move(px));
   }
   for (const rt::Font& f : assets_.fonts) {
     SDL_Texture* t = nullptr;
@@ -120,6 +123,9 @@ bool Renderer::upload_assets() {
 }
 
 void Renderer::free_textures() {
+  for (Turned& t : turned_) SDL_DestroyTexture(t.texture);
+  turned_.clear();
+  bled_.clear();
   for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
     for (SDL_Texture* t : *list)
       if (t) SDL_DestroyTexture(t);
@@ -175,17 +181,41 @@ void Renderer::run_surface_ops(const rt::DrawList& list) {
   }
 }
 
+bool Renderer::fills_surface(const rt::DrawCmd& c, float vx, float vy) const {
+  return c.type == rt::CmdType::rect && alpha_byte(c.alpha) == 255 &&
+         std::min(c.x, c.x2) - vx <= 0 && std::min(c.y, c.y2) - vy <= 0 &&
+         std::max(c.x, c.x2) - vx >= static_cast<float>(surface_w_) &&
+         std::max(c.y, c.y2) - vy >= static_cast<float>(surface_h_);
+}
+
 void Renderer::draw(const rt::DrawList& list) {
   draw_calls_ = 0;
   run_surface_ops(list);
   SDL_SetRenderTarget(r_, logical_);
-  SDL_SetRenderDrawColor(r_, list.backdrop.r, list.backdrop.g, list.backdrop.b, 255);
-  SDL_RenderClear(r_);
   const auto vx = static_cast<float>(list.view_x), vy = static_cast<float>(list.view_y);
-  for (const rt::DrawCmd& c : list.cmds) {
+  // An opaque fill of the whole surface first (the backdrop's) is the clear
+  // itself: one full-surface blend fewer every frame.
+  int i = 0;
+  rt::Colour fill = list.backdrop;
+  if (!list.cmds.empty() && fills_surface(list.cmds[0], vx, vy)) {
+    fill = list.cmds[0].colour;
+    i = 1;
+  }
+  SDL_SetRenderDrawColor(r_, fill.r, fill.g, fill.b, 255);
+  SDL_RenderClear(r_);
+  const int n = static_cast<int>(list.cmds.size());
+  for (; i < n; ++i) {
+    const rt::DrawCmd& c = list.cmds[i];
     switch (c.type) {
       case rt::CmdType::sprite:
         flush();
+        if (turns_itself(c)) {
+          int run = 1;
+          while (run < max_turned_run && i + run < n && turns_itself(list.cmds[i + run])) ++run;
+          draw_turned(&c, run, vx, vy);
+          i += run - 1;
+          break;
+        }
         draw_sprite(c, vx, vy);
         break;
       case rt::CmdType::rect:
@@ -209,6 +239,7 @@ void Renderer::draw(const rt::DrawList& list) {
     }
   }
   flush();
+  free_unused_turned();
   SDL_SetRenderTarget(r_, nullptr);
 }
 
@@ -235,7 +266,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
     ++draw_calls_;
     return;
   }
-  if (c.rotation == 0 || software_) {
+  if (c.rotation == 0) {
     // SDL turns clockwise; the core's angles are counterclockwise on screen.
     const SDL_FPoint centre{ox, oy};
     SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
@@ -266,6 +297,92 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, t, v, 4, quad, 6);
   ++draw_calls_;
+}
+
+bool Renderer::turns_itself(const rt::DrawCmd& c) const {
+  return software_ && c.type == rt::CmdType::sprite && c.rotation != 0 && c.resource >= 0 &&
+         static_cast<std::size_t>(c.resource) < bled_.size() && !bled_[c.resource].empty() &&
+         c.xscale != 0 && c.yscale != 0;
+}
+
+void Renderer::draw_turned(const rt::DrawCmd* cmds, int count, float vx, float vy) {
+  TurnKey key;
+  key.count = count;
+  TurnSource src[max_turned_run];
+  SDL_Rect area{0, 0, 0, 0}, bounds[max_turned_run];
+  for (int i = 0; i < count; ++i) {
+    const rt::DrawCmd& c = cmds[i];
+    const rt::Sprite& s = assets_.sprites[c.resource];
+    int f = c.frame % s.frame_count;
+    if (f < 0) f += s.frame_count;
+    TurnKey::One& one = key.sprites[i];
+    one.sprite = c.resource;
+    one.frame = f;
+    one.at = {c.x - vx,
+              c.y - vy,
+              static_cast<float>(s.xorigin),
+              static_cast<float>(s.yorigin),
+              c.xscale,
+              c.yscale,
+              c.rotation,
+              c.colour.r,
+              c.colour.g,
+              c.colour.b,
+              std::clamp(c.alpha, 0.0f, 1.0f)};
+    src[i] = {bled_[c.resource].data(), s.width, s.height, f * s.height};
+    bounds[i] = turned_bounds(src[i], one.at, surface_w_, surface_h_);
+    if (bounds[i].w > 0) SDL_UnionRect(&area, &bounds[i], &area);
+  }
+  Turned* slot = nullptr;
+  for (Turned& t : turned_)
+    if (!t.used && t.key == key) slot = &t;
+  if (!slot) {
+    // Another frame's layer that nothing has claimed yet, else a new one.
+    for (Turned& t : turned_)
+      if (!t.used && !slot) slot = &t;
+    if (!slot) {
+      SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, surface_w_, surface_h_);
+      if (!tex) return;
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      turned_.push_back({{}, {}, tex, false});
+      slot = &turned_.back();
+    }
+    slot->key = key;
+    slot->area = area;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (area.w > 0 && SDL_LockTexture(slot->texture, &area, &pixels, &pitch) == 0) {
+      auto* layer = static_cast<std::uint32_t*>(pixels);
+      const int pitch_px = pitch / 4;
+      for (int y = 0; y < area.h; ++y)
+        std::fill_n(layer + static_cast<std::ptrdiff_t>(y) * pitch_px, area.w, 0u);
+      // The last drawn is on top: it goes in first, the others beneath it.
+      for (int i = count - 1; i >= 0; --i) {
+        if (bounds[i].w <= 0) continue;
+        std::uint32_t* at = layer + static_cast<std::ptrdiff_t>(bounds[i].y - area.y) * pitch_px +
+                            (bounds[i].x - area.x);
+        draw_turned_under(src[i], key.sprites[i].at, bounds[i], at, pitch_px);
+      }
+      SDL_UnlockTexture(slot->texture);
+    } else {
+      slot->area = {0, 0, 0, 0};
+    }
+  }
+  slot->used = true;
+  if (slot->area.w <= 0) return;
+  SDL_RenderCopy(r_, slot->texture, &slot->area, &slot->area);
+  ++draw_calls_;
+}
+
+// A layer of turned sprites not drawn this frame is let go: leaving the
+// wheel gives its memory back.
+void Renderer::free_unused_turned() {
+  std::erase_if(turned_, [](Turned& t) {
+    if (!t.used) SDL_DestroyTexture(t.texture);
+    return !t.used;
+  });
+  for (Turned& t : turned_) t.used = false;
 }
 
 void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {

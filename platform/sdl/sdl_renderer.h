@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/turned_sprite.h"
 #include "runtime/assets.h"
 #include "runtime/draw_list.h"
 
@@ -68,9 +69,17 @@ class Renderer {
   };
 
   bool upload_assets();
+  // An opaque rect over the whole logical surface.
+  bool fills_surface(const rt::DrawCmd& c, float vx, float vy) const;
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy);
+  // The software renderer's turned sprites, count of them drawn in a row:
+  // sampled by turned_sprite into one layer, a streaming texture blended
+  // once, which is kept while the same sprites stay put.
+  bool turns_itself(const rt::DrawCmd& c) const;
+  void draw_turned(const rt::DrawCmd* cmds, int count, float vx, float vy);
+  void free_unused_turned();
   void draw_surface(const rt::DrawCmd& c, float vx, float vy);
   void add_rect(const rt::DrawCmd& c, float vx, float vy);
   void add_circle(const rt::DrawCmd& c, float vx, float vy);
@@ -84,8 +93,8 @@ class Renderer {
 
   SDL_Renderer* r_;
   const rt::Assets& assets_;
-  // SDL's software renderer garbles large turned triangles, so it turns
-  // sprites with its own rotated copy instead.
+  // SDL's software renderer garbles large turned triangles and its own
+  // rotated copy is slow, so there turned sprites are drawn by draw_turned.
   bool software_ = false;
   int draw_calls_ = 0;
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
@@ -95,6 +104,26 @@ class Renderer {
   std::vector<SDL_Texture*> fonts_;     // by font id
   std::vector<SDL_Texture*> surfaces_;  // by the app's surface id; null when gone
   Batch batch_;
+  // What a layer of turned sprites holds, compared whole to reuse it.
+  static constexpr int max_turned_run = 4;
+  struct TurnKey {
+    struct One {
+      int sprite = -1, frame = 0;
+      TurnPlacement at;
+      bool operator==(const One&) const = default;
+    };
+    int count = 0;
+    std::array<One, max_turned_run> sprites{};
+    bool operator==(const TurnKey&) const = default;
+  };
+  struct Turned {
+    TurnKey key;
+    SDL_Rect area{};
+    SDL_Texture* texture = nullptr;
+    bool used = false;  // this frame
+  };
+  std::vector<Turned> turned_;
+  std::vector<std::vector<std::uint8_t>> bled_;  // by sprite id: its pixels as uploaded
 };
 
 }  // namespace sdl
