@@ -81,12 +81,17 @@ soak:
 	@$(call BUILD,release,--target ft_soak)
 	@build/release/tests/ft_soak $(or $(FRAMES),1000000) $(or $(SEED),1)
 
+# Every figure beside its goal: the core's frame, the desktop's frame on each
+# renderer, its start-up, memory and idle CPU beside a bare SDL window (under
+# Xvfb), and the web app's size and first frame in Chromium.
 bench: build
 	@build/release/bench/ft_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build/release/bench/ft_sdl_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 	@if command -v xvfb-run >/dev/null; then \
 	  xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/ft_startup_compare; \
-	else build/release/bench/ft_startup_compare; fi
+	  xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/ft_idle_cpu; \
+	else build/release/bench/ft_startup_compare; \
+	  echo "idle CPU: needs a display (xvfb-run), so not measured"; fi
 	@if [ -d tests/web/node_modules/playwright-core ]; then node tests/web/first_frame_bench.mjs; \
 	else echo "web: its test tools are not installed (make test installs them), so not measured"; fi
 

@@ -1,8 +1,13 @@
-// What one frame of the desktop app costs with the wheel coasting: the core's
-// step, drawing the frame into the logical target and presenting it, on SDL's
-// offscreen video driver with each render driver that works here.
+// What one frame of the desktop app costs, the tree at rest and the wheel
+// coasting: the core's step, drawing the frame into the logical target and
+// presenting it, on SDL's offscreen video driver at 1080 x 1920 with each
+// render driver that works here. Beside the time, the CPU the whole process
+// spent a frame (a CPU rasteriser's threads too), and the goal: under 16.7 ms
+// (60 frames a second) with the software renderer, at most 3 ms of CPU with
+// OpenGL.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -40,6 +45,30 @@ void push_button(sdl::Platform& p, bool down, double x, double y) {
   SDL_PushEvent(&e);
 }
 
+double process_cpu_ms() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Times the loop's frames with the whole process's CPU beside them.
+class FrameCost {
+ public:
+  FrameCost(benchmark::State& state, const char* driver)
+      : state_(state), software_(std::string(driver) == "software"), start_(process_cpu_ms()) {}
+  ~FrameCost() {
+    const auto n = static_cast<double>(state_.iterations());
+    if (n > 0) state_.counters["process_cpu_ms"] = (process_cpu_ms() - start_) / n;
+    state_.SetLabel(software_ ? "goal: under 16.7 ms a frame" : "goal: process CPU at most 3 ms");
+  }
+
+ private:
+  benchmark::State& state_;
+  bool software_;
+  double start_;
+};
+
 void frames(sdl::Platform& p, int n) {
   for (int i = 0; i < n; ++i) {
     p.pump_events();
@@ -54,6 +83,9 @@ std::unique_ptr<sdl::Platform> open_app(benchmark::State& state, const char* dri
   use_own_settings_folder();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", driver, 1);
+  // A machine without a GPU driver shows the software renderer's frames
+  // through the window's own memory, not through OpenGL.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", std::string(driver) == "software" ? "0" : "1", 1);
   setenv("FLAVOUR_TREE_DISPLAY", "1080x1920", 1);
   sdl::OpenFailure failure;
   auto p = sdl::Platform::open(assets(), 1, &failure);
@@ -74,6 +106,7 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
   push_button(*p, false, 24, 640);
   frames(*p, 50);
   int n = 0;
+  const FrameCost cost(state, driver);
   for (auto _ : state) {
     if (n++ % 300 == 0) {  // a fresh flick keeps the wheel coasting
       push_button(*p, true, 300, 640);
@@ -88,6 +121,7 @@ void BM_sdl_frame_wheel_coasting(benchmark::State& state, const char* driver) {
 void BM_sdl_frame_tree_at_rest(benchmark::State& state, const char* driver) {
   auto p = open_app(state, driver);
   if (!p) return;
+  const FrameCost cost(state, driver);
   for (auto _ : state) {
     p->pump_events();
     p->run_frame();

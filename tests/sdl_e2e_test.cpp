@@ -24,6 +24,7 @@
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "platform/headless/replay.h"
+#include "platform/sdl/opaque_area.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
@@ -798,6 +799,15 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
        },
        0,
        {{360, 300, dim}, {420, 640, paper}}},
+      {"a rounded bar over its shadow, as every list button",
+       [](rt::Canvas& c) {
+         c.sprite(common::spr_button, 0, 364, 404, 1, 1, 0, rt::c_black, 0.5);
+         c.sprite(common::spr_button, 0, 360, 400, 1, 1, 0, {0, 0, 255});
+       },
+       0,
+       // The bar spans x 72 to 648, y 348 to 452, its corners rounded by 22 px;
+       // its shadow shows past its lower edge and round its lower right corner.
+       {{360, 400, blue}, {360, 454, dim}, {642, 446, dim}, {360, 460, paper}}},
       {"a sprite turned 30 degrees over its turned shadow, as the wheel",
        [](rt::Canvas& c) {
          c.sprite(common::spr_button_mask, 0, 364, 644, 1, 1, 30, rt::c_black, 0.5);
@@ -854,6 +864,46 @@ TEST_F(SdlApp, TurnedSpritesFollowEveryFrame) {
     app_->renderer().draw(list);
     EXPECT_TRUE(near(pixel(533, 540), step.at_533_540, 16));
     EXPECT_TRUE(near(pixel(360, 640), step.drawn ? step.colour : paper, 16));
+  }
+}
+
+// The largest wholly opaque rectangle of an image, whose part of a draw
+// beneath it is left unmade.
+TEST(OpaqueArea, IsTheLargestRectangleOfOpaquePixels) {
+  struct Case {
+    const char* what;
+    int width, pitch;
+    std::vector<const char*> rows;  // '#' opaque, '+' almost, '.' clear
+    SDL_Rect want;
+  };
+  const Case cases[] = {
+      {"all opaque", 4, 4, {"####", "####", "####"}, {0, 0, 4, 3}},
+      {"rounded corners on a wide image: the band from top to bottom",
+       5,
+       5,
+       {".###.", "#####", "#####", ".###."},
+       {1, 0, 3, 4}},
+      {"rounded corners on a tall image: the band from side to side",
+       4,
+       4,
+       {".##.", "####", "####", "####", "####", ".##."},
+       {0, 1, 4, 4}},
+      {"almost opaque is not opaque", 3, 3, {"+++", "+#+", "+++"}, {1, 1, 1, 1}},
+      {"nothing opaque", 2, 2, {"..", ".."}, {0, 0, 0, 0}},
+      {"rows further apart than the image is wide", 3, 5, {"###", "#.#"}, {0, 0, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> rgba(c.rows.size() * c.pitch * 4, 255);
+    for (std::size_t y = 0; y < c.rows.size(); ++y)
+      for (int x = 0; x < c.width; ++x)
+        rgba[(y * c.pitch + x) * 4 + 3] = c.rows[y][x] == '#' ? 255 : c.rows[y][x] == '+' ? 254 : 0;
+    const SDL_Rect got =
+        sdl::largest_opaque_rect(rgba.data(), c.width, static_cast<int>(c.rows.size()), c.pitch);
+    EXPECT_EQ(got.x, c.want.x);
+    EXPECT_EQ(got.y, c.want.y);
+    EXPECT_EQ(got.w, c.want.w);
+    EXPECT_EQ(got.h, c.want.h);
   }
 }
 

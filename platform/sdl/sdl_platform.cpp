@@ -115,6 +115,11 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Mesa's CPU rasteriser (no GPU driver) wakes a thread for every core on
+  // each of the app's small frames and spends more waking them than they
+  // save: one beside the app's own draws a frame in time at a third of the
+  // CPU. GPU drivers ignore it; a user's own setting stands.
+  setenv("LP_NUM_THREADS", "1", 0);
   if (!display_named()) return OpenError::no_display;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return OpenError::no_display;
   sdl_started_ = true;

@@ -106,6 +106,15 @@ bool Renderer::upload_assets() {
       if (!t) return false;
     }
     sprites_.push_back(t);
+    sprite_filters_.push_back(SDL_ScaleModeLinear);
+    // Small sprites only: finding it in the wheel's image would slow the start.
+    std::vector<SDL_Rect> opaque;
+    if (t && static_cast<long>(s.width) * s.height * s.frame_count <= 1 << 20)
+      for (int f = 0; f < s.frame_count; ++f)
+        opaque.push_back(
+            largest_opaque_rect(px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4,
+                                s.width, s.height, s.width));
+    opaque_.push_back(std::move(opaque));
     // The software renderer samples turned sprites itself, from the same pixels.
     if (software_) bled_.push_back(std::move(px));
   }
@@ -126,6 +135,8 @@ void Renderer::free_textures() {
   for (Turned& t : turned_) SDL_DestroyTexture(t.texture);
   turned_.clear();
   bled_.clear();
+  opaque_.clear();
+  sprite_filters_.clear();
   for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
     for (SDL_Texture* t : *list)
       if (t) SDL_DestroyTexture(t);
@@ -216,7 +227,7 @@ void Renderer::draw(const rt::DrawList& list) {
           i += run - 1;
           break;
         }
-        draw_sprite(c, vx, vy);
+        draw_sprite(c, vx, vy, i + 1 < n ? &list.cmds[i + 1] : nullptr);
         break;
       case rt::CmdType::rect:
         batch_for(nullptr);
@@ -243,7 +254,27 @@ void Renderer::draw(const rt::DrawList& list) {
   SDL_SetRenderTarget(r_, nullptr);
 }
 
-void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
+SDL_Rect Renderer::opaque_part(const rt::DrawCmd& c, float vx, float vy) const {
+  const SDL_Rect none{0, 0, 0, 0};
+  if (c.type != rt::CmdType::sprite || c.rotation != 0 || c.xscale != 1 || c.yscale != 1 ||
+      alpha_byte(c.alpha) != 255 || c.resource < 0 ||
+      c.resource >= static_cast<int>(sprites_.size()) || !sprites_[c.resource])
+    return none;
+  const rt::Sprite& s = assets_.sprites[c.resource];
+  const std::vector<SDL_Rect>& frames = opaque_[c.resource];
+  if (frames.empty()) return none;
+  int f = c.frame % s.frame_count;
+  if (f < 0) f += s.frame_count;
+  const float x = c.x - vx - static_cast<float>(s.xorigin);
+  const float y = c.y - vy - static_cast<float>(s.yorigin);
+  // On whole pixels only, where its opaque texels are its pixels exactly.
+  if (x != std::floor(x) || y != std::floor(y) || std::fabs(x) > 1e6f || std::fabs(y) > 1e6f)
+    return none;
+  const SDL_Rect& o = frames[static_cast<std::size_t>(f)];
+  return {static_cast<int>(x) + o.x, static_cast<int>(y) + o.y, o.w, o.h};
+}
+
+void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next) {
   if (c.resource < 0 || c.resource >= static_cast<int>(sprites_.size())) return;
   SDL_Texture* t = sprites_[c.resource];
   const rt::Sprite& s = assets_.sprites[c.resource];
@@ -261,9 +292,41 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy) {
   if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
   SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
   SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
+  // Unscaled on whole pixels, every sample falls on a texel's centre, where
+  // linear filtering gives the texel itself: the nearest texel is the same
+  // picture and a much cheaper one for a CPU rasteriser. SDL applies a
+  // texture's filter when it runs its queued draws, so the queue is run first.
+  const bool aligned = sx == 1 && sy == 1 && c.rotation == 0 && dst.x == std::floor(dst.x) &&
+                       dst.y == std::floor(dst.y);
+  const SDL_ScaleMode filter = aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (sprite_filters_[c.resource] != filter) {
+    SDL_RenderFlush(r_);
+    SDL_SetTextureScaleMode(t, filter);
+    sprite_filters_[c.resource] = filter;
+  }
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(r_, t, &src, &dst);
-    ++draw_calls_;
+    const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), s.width, s.height};
+    SDL_Rect under{};
+    if (!aligned || std::fabs(dst.x) > 1e6f || std::fabs(dst.y) > 1e6f ||
+        !SDL_IntersectRect(&whole, &hidden, &under)) {
+      SDL_RenderCopyF(r_, t, &src, &dst);
+      ++draw_calls_;
+      return;
+    }
+    // The bands above, below, left and right of the hidden part.
+    const int x0 = whole.x, x1 = whole.x + whole.w, y0 = whole.y, y1 = whole.y + whole.h;
+    const int ux1 = under.x + under.w, uy1 = under.y + under.h;
+    const SDL_Rect bands[4] = {{x0, y0, whole.w, under.y - y0},
+                               {x0, uy1, whole.w, y1 - uy1},
+                               {x0, under.y, under.x - x0, under.h},
+                               {ux1, under.y, x1 - ux1, under.h}};
+    for (const SDL_Rect& b : bands) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      const SDL_Rect from{src.x + b.x - x0, src.y + b.y - y0, b.w, b.h};
+      SDL_RenderCopy(r_, t, &from, &b);
+      ++draw_calls_;
+    }
     return;
   }
   if (c.rotation == 0) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/opaque_area.h"
 #include "platform/sdl/turned_sprite.h"
 #include "runtime/assets.h"
 #include "runtime/draw_list.h"
@@ -73,7 +74,10 @@ class Renderer {
   bool fills_surface(const rt::DrawCmd& c, float vx, float vy) const;
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
-  void draw_sprite(const rt::DrawCmd& c, float vx, float vy);
+  // next, the command after it, may hide part of it: that part is not drawn.
+  void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next);
+  // Where c, drawn next, is sure to be opaque on the surface; empty if nowhere.
+  SDL_Rect opaque_part(const rt::DrawCmd& c, float vx, float vy) const;
   // The software renderer's turned sprites, count of them drawn in a row:
   // sampled by turned_sprite into one layer, a streaming texture blended
   // once, which is kept while the same sprites stay put.
@@ -100,9 +104,11 @@ class Renderer {
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
-  std::vector<SDL_Texture*> sprites_;   // by sprite id
-  std::vector<SDL_Texture*> fonts_;     // by font id
-  std::vector<SDL_Texture*> surfaces_;  // by the app's surface id; null when gone
+  std::vector<SDL_Texture*> sprites_;          // by sprite id
+  std::vector<std::vector<SDL_Rect>> opaque_;  // by sprite id and frame: see opaque_area
+  std::vector<SDL_ScaleMode> sprite_filters_;  // by sprite id: the filter its texture has
+  std::vector<SDL_Texture*> fonts_;            // by font id
+  std::vector<SDL_Texture*> surfaces_;         // by the app's surface id; null when gone
   Batch batch_;
   // What a layer of turned sprites holds, compared whole to reuse it.
   static constexpr int max_turned_run = 4;
