@@ -867,6 +867,29 @@ TEST_F(SdlApp, TurnedSpritesFollowEveryFrame) {
   }
 }
 
+// A sprite drawn scaled is filtered smoothly even when the same image is
+// drawn on whole pixels later in the frame, which samples its nearest texels.
+TEST_F(SdlApp, ASpriteScaledKeepsItsSmoothingBesideOneOnWholePixels) {
+  const auto draw = [&](bool and_aligned) {
+    rt::DrawList list;
+    rt::Canvas canvas(assets(), list);
+    canvas.sprite(common::spr_button_arrow, 0, 100.3, 300.6, 1.7, 1.7, 0, {0, 0, 255});
+    if (and_aligned) canvas.sprite(common::spr_button_arrow, 0, 400, 900, 1, 1, 0, {0, 0, 255});
+    app_->renderer().draw(list);
+    return app_->read_pixels();
+  };
+  const sdl::Pixels alone = draw(false), beside = draw(true);
+  int differing = 0, blended = 0;
+  for (int y = 200; y < 420; ++y)
+    for (int x = 500; x < 720; ++x) {
+      const rt::Colour a = at(alone, x, y), b = at(beside, x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      blended += a.b > 10 && a.b < 245;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(blended, 100) << "the scaled arrow's edges are smoothed";
+}
+
 // The largest wholly opaque rectangle of an image, whose part of a draw
 // beneath it is left unmade.
 TEST(OpaqueArea, IsTheLargestRectangleOfOpaquePixels) {

@@ -115,6 +115,8 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SDL queues draws whichever render driver is named, as it does for its own choice.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // Mesa's CPU rasteriser (no GPU driver) wakes a thread for every core on
   // each of the app's small frames and spends more waking them than they
   // save: one beside the app's own draws a frame in time at a third of the

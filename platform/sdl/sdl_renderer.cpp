@@ -295,21 +295,25 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   // Unscaled on whole pixels, every sample falls on a texel's centre, where
   // linear filtering gives the texel itself: the nearest texel is the same
   // picture and a much cheaper one for a CPU rasteriser. SDL applies a
-  // texture's filter when it runs its queued draws, so the queue is run first.
+  // texture's filter when it runs its queued draws, so the queue is run
+  // first; and the texture is drawn at once, as SDL's GL renderer binds it
+  // to change its filter.
   const bool aligned = sx == 1 && sy == 1 && c.rotation == 0 && dst.x == std::floor(dst.x) &&
                        dst.y == std::floor(dst.y);
-  const SDL_ScaleMode filter = aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-  if (sprite_filters_[c.resource] != filter) {
+  const auto filter_for_drawing = [&] {
+    const SDL_ScaleMode filter = aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (sprite_filters_[c.resource] == filter) return;
     SDL_RenderFlush(r_);
     SDL_SetTextureScaleMode(t, filter);
     sprite_filters_[c.resource] = filter;
-  }
+  };
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
     const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
     const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), s.width, s.height};
     SDL_Rect under{};
     if (!aligned || std::fabs(dst.x) > 1e6f || std::fabs(dst.y) > 1e6f ||
         !SDL_IntersectRect(&whole, &hidden, &under)) {
+      filter_for_drawing();
       SDL_RenderCopyF(r_, t, &src, &dst);
       ++draw_calls_;
       return;
@@ -324,6 +328,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
     for (const SDL_Rect& b : bands) {
       if (b.w <= 0 || b.h <= 0) continue;
       const SDL_Rect from{src.x + b.x - x0, src.y + b.y - y0, b.w, b.h};
+      filter_for_drawing();
       SDL_RenderCopy(r_, t, &from, &b);
       ++draw_calls_;
     }
@@ -332,6 +337,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   if (c.rotation == 0) {
     // SDL turns clockwise; the core's angles are counterclockwise on screen.
     const SDL_FPoint centre{ox, oy};
+    filter_for_drawing();
     SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
     ++draw_calls_;
@@ -358,6 +364,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
     v[i].tex_coord = {corner_x[i] / w, (static_cast<float>(src.y) + corner_y[i]) / th};
   }
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  filter_for_drawing();
   SDL_RenderGeometry(r_, t, v, 4, quad, 6);
   ++draw_calls_;
 }
