@@ -23,6 +23,7 @@
 #include "runtime/input.h"
 #include "runtime/memory_settings.h"
 #include "runtime/session.h"
+#include "runtime/sprite.h"
 #include "search/find.h"
 
 // Exported under its own name; nothing else leaves the module.
@@ -164,6 +165,30 @@ void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba) 
   p.width = width;
   p.height = height;
   p.rgba.assign(rgba, rgba + bytes);
+}
+
+// A provided image whose pixels come later: blank until ft_sprite_fill.
+FT_EXPORT(ft_sprite_expect) void ft_sprite_expect(int id, int width, int height) {
+  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0) return;
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (bytes > provided_limit) return;
+  Provided& p = core.provided[id];
+  p.width = width;
+  p.height = height;
+  p.rgba.assign(bytes, 0);
+}
+
+FT_EXPORT(ft_sprite_fill)
+int ft_sprite_fill(int id, int width, int height, const std::uint8_t* rgba) {
+  if (!core.game || id < 0 || id >= app::sprite_count || !rgba) return 1;
+  rt::Sprite& s = core.assets.sprites[id];
+  if (s.frame_count == 0 || width != s.width || height != s.height * s.frame_count) return 1;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  s = rt::make_sprite(s.name, s.width, s.height, s.frame_count, {rgba, rgba + bytes}, s.xorigin,
+                      s.yorigin);
+  core.sprites[id].rgba = address(s.rgba.data());
+  return 0;
 }
 
 FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed) {
