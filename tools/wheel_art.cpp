@@ -33,9 +33,9 @@ constexpr double centre = wheel::art_size / 2.0;
 // Path data for glyph outlines: every point at a hundredth of a pixel, as
 // "%.2f" rounds it, but written relative to the point before (in hundredths,
 // so exactly), with the short forms for straight runs. The same glyph at the
-// same size then mostly repeats byte for byte, which gzip folds away: the
-// shipped wheel is a quarter of its absolute-coordinate size, its points
-// where they were.
+// same size then mostly repeats byte for byte, which gzip folds away: under
+// a third of the absolute form's size, its points where they were. (The
+// browser's page writes them absolute again before drawing: site/art.js.)
 class PathText {
  public:
   void move(double x, double y) { point('m', {x, y}); }

@@ -108,24 +108,38 @@ function show(text, { onTap = null, button = null, action = null } = {}) {
 }
 
 // The core as the user's input reaches it: while the wheel's art is being
-// drawn, input calls wait, and run in order once it is in, so that a tap on
-// the wheel's tab at once still finds the wheel there.
+// drawn, input calls wait, so that a tap on the wheel's tab at once still
+// finds the wheel there. Once it is in they go on in order, as they came: a
+// press, a release or a key a frame, so that a tap stays a tap (moves, zooms
+// and the search's text go along with the next of those).
 const inputCalls = ['ft_pointer_down', 'ft_pointer_move', 'ft_pointer_up', 'ft_pointer_cancel',
   'ft_pointer2_down', 'ft_pointer2_move', 'ft_pointer2_up', 'ft_pointer2_cancel', 'ft_zoom',
   'ft_key', 'ft_text', 'ft_text_clear', 'ft_activate', 'ft_focus'];
+const along = new Set(['ft_pointer_move', 'ft_pointer2_move', 'ft_zoom', 'ft_text', 'ft_text_clear']);
 function heldInput(c) {
-  let waiting = [];
+  let waiting = [], open = false;
   const x = { ...c.x };
   for (const name of inputCalls) {
     const call = c.x[name];
-    x[name] = (...args) => (waiting ? void waiting.push(() => call(...args)) : call(...args));
+    x[name] = (...args) => {
+      if (!waiting) return call(...args);
+      waiting.push({ edge: !along.has(name), run: () => call(...args) });
+    };
   }
   return {
     core: Object.assign(Object.create(c), { x }),
     release() {
-      const calls = waiting ?? [];
-      waiting = null;
-      for (const call of calls) call();
+      open = true;
+    },
+    // Before each logical frame: the calls that waited, up to the next edge.
+    drain() {
+      if (!open || !waiting) return;
+      while (waiting.length > 0) {
+        const { edge, run } = waiting.shift();
+        run();
+        if (edge) break;
+      }
+      if (waiting.length === 0) waiting = null;
     },
   };
 }
@@ -295,6 +309,7 @@ async function start() {
       const due = core.x.ft_advance((now - last) * 1000);
       last = now;
       for (let i = 0; i < due; ++i) {
+        user.drain();
         core.x.ft_step();
         ++frames;
         keepSettings();
