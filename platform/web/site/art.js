@@ -42,16 +42,18 @@ export function absolutePath(d) {
       command = '';
       continue;
     }
-    if (i >= tokens.length || /[A-Za-z]/.test(tokens[i])) return d; // a command without numbers
+    const count = c === 'h' || c === 'v' ? 1 : 2 * (pairs[c] ?? 0);
+    const numbers = tokens.slice(i, i + count);
+    if (count === 0 || numbers.length < count || numbers.some((t) => /[A-Za-z]/.test(t))) return d;
     const points = [];
     if (c === 'h') points.push([(relative ? x : 0) + next(), y]);
     else if (c === 'v') points.push([x, (relative ? y : 0) + next()]);
-    else if (pairs[c]) {
+    else {
       for (let p = 0; p < pairs[c]; ++p) {
         const px = next(), py = next();
         points.push(relative ? [x + px, y + py] : [px, py]);
       }
-    } else return d;
+    }
     const letter = c === 'h' || c === 'v' ? 'L' : c.toUpperCase();
     out += letter + points.map(([px, py]) => `${decimal(px)} ${decimal(py)}`).join(' ');
     [x, y] = points[points.length - 1];
