@@ -19,8 +19,9 @@
 //      the plain wheel the zoomed wheel shows the wheel image, names and all.
 //      Or, to draw a wheel only once the app runs: ft_sprite_expect(id, w, h)
 //      now, which gives the app a blank image of that size, and after
-//      ft_start ft_sprite_fill(id, w, h, ptr) with its pixels (0 once taken,
-//      1 if the size is not the expected one), then upload its texture again.
+//      ft_start ft_sprite_fill(id, w, h, ptr) with its pixels (0 once taken;
+//      1, nothing taken, for a sprite not expected, filled already or of
+//      another size), then upload its texture again.
 //      Until then the host holds back the user's input, so that no screen
 //      can show the blank.
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
