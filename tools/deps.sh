@@ -18,7 +18,9 @@ desktop=(build-essential cmake pkg-config libsdl2-dev libstb-dev librsvg2-bin fo
 native=(clang-format clang libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils
         dbus-daemon at-spi2-core)
 # LLVM's archiver indexes WebAssembly archives for wasm-ld; GNU ar does not.
-web=(clang lld llvm-14 wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen fonttools)
+# pngquant and zopfli shrink the PNGs the browser downloads, esbuild its scripts.
+web=(clang lld llvm-14 wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen fonttools
+     pngquant zopfli esbuild)
 browser=(chromium)
 
 [[ $# -gt 0 ]] || set -- desktop

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <numbers>
 #include <sstream>
@@ -28,6 +29,100 @@
 namespace {
 
 constexpr double centre = wheel::art_size / 2.0;
+
+// Path data for glyph outlines: every point at a hundredth of a pixel, as
+// "%.2f" rounds it, but written relative to the point before (in hundredths,
+// so exactly), with the short forms for straight runs. The same glyph at the
+// same size then mostly repeats byte for byte, which gzip folds away: under
+// a third of the absolute form's size, its points where they were. (The
+// browser's page writes them absolute again before drawing: site/art.js.)
+class PathText {
+ public:
+  void move(double x, double y) { point('m', {x, y}); }
+  void line(double x, double y) {
+    const long long hx = hundredths(x), hy = hundredths(y);
+    if (hy == at_y_ && hx != at_x_) {
+      command('h');
+      number(hx - at_x_);
+    } else if (hx == at_x_) {
+      command('v');
+      number(hy - at_y_);
+    } else {
+      command('l');
+      number(hx - at_x_);
+      number(hy - at_y_);
+    }
+    at_x_ = hx;
+    at_y_ = hy;
+  }
+  // A curve ('q' or 'c') through its control points to its end point.
+  void curve(char kind, std::initializer_list<double> points) { point(kind, points); }
+  void close() {
+    command('z');
+    at_x_ = start_x_;
+    at_y_ = start_y_;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  static long long hundredths(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string digits;
+    for (const char* c = buf; *c; ++c)
+      if (*c != '.') digits += *c;
+    return std::stoll(digits);
+  }
+  // A command repeated goes without its letter; a move's further pairs
+  // would be lines.
+  void command(char c) {
+    if (c == 'm' || c != last_) {
+      text_ += c;
+      separate_ = false;
+    }
+    last_ = c == 'm' ? 'l' : c;
+  }
+  void point(char kind, std::initializer_list<double> points) {
+    command(kind);
+    const long long base_x = at_x_, base_y = at_y_;
+    long long hx = 0, hy = 0;
+    bool is_x = true;
+    for (const double p : points) {
+      if (is_x) {
+        hx = hundredths(p);
+        number(hx - base_x);
+      } else {
+        hy = hundredths(p);
+        number(hy - base_y);
+      }
+      is_x = !is_x;
+    }
+    at_x_ = hx;
+    at_y_ = hy;
+    if (kind == 'm') {
+      start_x_ = hx;
+      start_y_ = hy;
+    }
+  }
+  // Hundredths as the shortest decimal: 150 as 1.5, -25 as -.25.
+  void number(long long h) {
+    const long long a = h < 0 ? -h : h;
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%lld.%02lld", a / 100, a % 100);
+    while (buf[n - 1] == '0') --n;
+    if (buf[n - 1] == '.') --n;
+    const bool no_units = a > 0 && a < 100;  // "0.25" is ".25"
+    if (separate_ && h >= 0) text_ += ' ';
+    if (h < 0) text_ += '-';
+    text_.append(buf + (no_units ? 1 : 0), buf + n);
+    separate_ = true;
+  }
+
+  std::string text_;
+  char last_ = 0;
+  bool separate_ = false;  // a number before: the next needs a space or a sign
+  long long at_x_ = 0, at_y_ = 0, start_x_ = 0, start_y_ = 0;
+};
 
 struct Face {
   std::vector<unsigned char> data;
@@ -50,9 +145,8 @@ struct Face {
     return w * scale(size);
   }
   // Appends the outlines of text with its baseline starting at (x, y), y down.
-  void outline(std::string_view text, double size, double x, double y, std::string& d) const {
+  void outline(std::string_view text, double size, double x, double y, PathText& d) const {
     const double s = scale(size);
-    char buf[96];
     for (std::size_t i = 0; i < text.size(); ++i) {
       stbtt_vertex* v = nullptr;
       const int n = stbtt_GetCodepointShape(&info, text[i], &v);
@@ -61,26 +155,23 @@ struct Face {
       for (int k = 0; k < n; ++k) {
         switch (v[k].type) {
           case STBTT_vmove:
-            if (k > 0) d += 'Z';
-            std::snprintf(buf, sizeof buf, "M%.2f %.2f", X(v[k].x), Y(v[k].y));
+            if (k > 0) d.close();
+            d.move(X(v[k].x), Y(v[k].y));
             break;
           case STBTT_vline:
-            std::snprintf(buf, sizeof buf, "L%.2f %.2f", X(v[k].x), Y(v[k].y));
+            d.line(X(v[k].x), Y(v[k].y));
             break;
           case STBTT_vcurve:
-            std::snprintf(buf, sizeof buf, "Q%.2f %.2f %.2f %.2f", X(v[k].cx), Y(v[k].cy),
-                          X(v[k].x), Y(v[k].y));
+            d.curve('q', {X(v[k].cx), Y(v[k].cy), X(v[k].x), Y(v[k].y)});
             break;
           case STBTT_vcubic:
-            std::snprintf(buf, sizeof buf, "C%.2f %.2f %.2f %.2f %.2f %.2f", X(v[k].cx), Y(v[k].cy),
-                          X(v[k].cx1), Y(v[k].cy1), X(v[k].x), Y(v[k].y));
+            d.curve('c', {X(v[k].cx), Y(v[k].cy), X(v[k].cx1), Y(v[k].cy1), X(v[k].x), Y(v[k].y)});
             break;
           default:
-            buf[0] = '\0';
+            break;
         }
-        d += buf;
       }
-      if (n > 0) d += 'Z';
+      if (n > 0) d.close();
       stbtt_FreeShape(&info, v);
       int advance = 0, bearing = 0;
       stbtt_GetCodepointHMetrics(&info, text[i], &advance, &bearing);
@@ -120,7 +211,7 @@ void segment(std::ostream& out, const wheel::Segment& s) {
 }
 
 void label(std::ostream& out, const wheel::Label& l, const Face& face) {
-  std::string d;
+  PathText d;
   for (int i = 0; i < l.line_count; ++i)
     face.outline(l.lines[i].text, l.size, l.lines[i].x, l.lines[i].baseline, d);
   char head[160];
@@ -130,7 +221,7 @@ void label(std::ostream& out, const wheel::Label& l, const Face& face) {
                 "<path transform=\"translate(%.1f %.1f) rotate(%.4f)\" fill=\"%s\" d=\"", centre,
                 centre, -l.segment->mid(),
                 hex(common::text_colour_over(l.segment->node->colour)).c_str());
-  out << head << d << "\"/>\n";
+  out << head << d.text() << "\"/>\n";
 }
 
 // The whole disc, its names set into it or (plain) without them.

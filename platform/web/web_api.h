@@ -17,6 +17,13 @@
 //      not be loaded): the app then runs without the wheel, its sprite empty
 //      (width 0), and the lists' tab says the wheel is unavailable. Without
 //      the plain wheel the zoomed wheel shows the wheel image, names and all.
+//      Or, to draw a wheel only once the app runs: ft_sprite_expect(id, w, h)
+//      now, which gives the app a blank image of that size, and after
+//      ft_start ft_sprite_fill(id, w, h, ptr) with its pixels (0 once taken;
+//      1, nothing taken, for a sprite not expected, filled already or of
+//      another size), then upload its texture again.
+//      Until then the host holds back the user's input, so that no screen
+//      can show the blank.
 //   3. ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.
@@ -55,6 +62,8 @@ void ft_free(void* p);
 
 void ft_settings_provide(const char* text, std::uint32_t length, int status);
 void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba);
+void ft_sprite_expect(int id, int width, int height);
+int ft_sprite_fill(int id, int width, int height, const std::uint8_t* rgba);
 int ft_start(double display_w, double display_h, double seed);
 
 // Input in logical screen coordinates (0..720, 0..H): the host maps CSS

@@ -23,6 +23,7 @@
 #include "runtime/input.h"
 #include "runtime/memory_settings.h"
 #include "runtime/session.h"
+#include "runtime/sprite.h"
 #include "search/find.h"
 
 // Exported under its own name; nothing else leaves the module.
@@ -47,6 +48,7 @@ std::uint32_t address(const void* p) {
 struct Provided {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  bool later = false;  // blank until ft_sprite_fill
 };
 
 struct Position {
@@ -56,6 +58,7 @@ struct Position {
 struct Core {
   web::WebSettings settings;
   std::array<Provided, app::sprite_count> provided;
+  std::array<bool, app::sprite_count> later{};  // started blank, its pixels still to come
   rt::Assets assets;
   std::optional<app::Game> game;
   rt::FrameClock clock;
@@ -164,6 +167,33 @@ void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba) 
   p.width = width;
   p.height = height;
   p.rgba.assign(rgba, rgba + bytes);
+  p.later = false;
+}
+
+// A provided image whose pixels come later: blank until ft_sprite_fill.
+FT_EXPORT(ft_sprite_expect) void ft_sprite_expect(int id, int width, int height) {
+  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0) return;
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (bytes > provided_limit) return;
+  Provided& p = core.provided[id];
+  p.width = width;
+  p.height = height;
+  p.rgba.assign(bytes, 0);
+  p.later = true;
+}
+
+FT_EXPORT(ft_sprite_fill)
+int ft_sprite_fill(int id, int width, int height, const std::uint8_t* rgba) {
+  if (!core.game || id < 0 || id >= app::sprite_count || !core.later[id] || !rgba) return 1;
+  rt::Sprite& s = core.assets.sprites[id];
+  if (s.frame_count == 0 || width != s.width || height != s.height * s.frame_count) return 1;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  s = rt::make_sprite(s.name, s.width, s.height, s.frame_count,
+                      std::vector<std::uint8_t>(rgba, rgba + bytes), s.xorigin, s.yorigin);
+  core.sprites[id].rgba = address(s.rgba.data());
+  core.later[id] = false;
+  return 0;
 }
 
 FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed) {
@@ -183,6 +213,7 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
     core.assets = {};
     return failed + 1;
   }
+  for (int i = 0; i < app::sprite_count; ++i) core.later[i] = core.provided[i].later;
   core.provided = {};  // the sprites hold their own copies now
 
   for (int i = 0; i < app::sprite_count; ++i) {

@@ -20,7 +20,8 @@ test('loads from localhost alone and draws the root list', { skip }, async () =>
   console.log(`first frame ${Math.round(loadMs)} ms after navigation`);
   await dismissDisclaimer(page);
   assert.ok(near(await pixel(page, 60, 160), floral), 'FLORAL at the top of the root list');
-  for (const r of requests) assert.match(r, /^http:\/\/127\.0\.0\.1:\d+\//, r);
+  // The wheel's art is drawn from a blob of the page's own, at that address too.
+  for (const r of requests) assert.match(r, /^(blob:)?http:\/\/127\.0\.0\.1:\d+\//, r);
   await ctx.close();
 });
 

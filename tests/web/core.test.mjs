@@ -268,6 +268,46 @@ test('bad calls from the host get a clear outcome', { skip }, () => {
   assert.ok(list.cmds.some((c) => c.type === 'sprite' && c.resource === spr.textbox));
 });
 
+test('a wheel drawn after the start: blank until its pixels come, taken once, at its size only',
+  { skip }, () => {
+    const core = new Core();
+    core.provideSettings(new Uint8Array(), 1);
+    const pixels = (width, height) => {
+      const rgba = new Uint8Array(width * height * 4);
+      const centre = ((height / 2) * width + width / 2) * 4;
+      rgba.fill(255, centre, centre + 4);
+      return rgba;
+    };
+    const fill = (id, width, height) => {
+      const ptr = core.copyIn(pixels(width, height));
+      const refused = core.x.ft_sprite_fill(id, width, height, ptr);
+      core.x.ft_free(ptr);
+      return refused;
+    };
+    core.x.ft_sprite_expect(spr.wheel, wheelSize, wheelSize);
+    core.x.ft_sprite_expect(spr.plain, 0, wheelSize);  // no size: refused, so left out
+    assert.equal(fill(spr.wheel, wheelSize, wheelSize), 1, 'not before the start');
+    assert.equal(core.x.ft_start(1080, 1920, 1), 0);
+    const blank = core.sprite(spr.wheel);
+    assert.deepEqual([blank.width, blank.height, blank.alpha(600, 600)], [wheelSize, wheelSize, 0]);
+    assert.equal(core.sprite(spr.plain).width, 0);
+    const cases = [
+      { what: 'another size', id: spr.wheel, w: wheelSize, h: wheelSize - 2, refused: 1 },
+      { what: 'a sprite never expected', id: spr.plain, w: wheelSize, h: wheelSize, refused: 1 },
+      { what: 'embedded art', id: spr.button, w: 576, h: 104, refused: 1 },
+      { what: 'no sprite', id: spr.count, w: wheelSize, h: wheelSize, refused: 1 },
+      { what: 'the expected one', id: spr.wheel, w: wheelSize, h: wheelSize, refused: 0 },
+      { what: 'the same again', id: spr.wheel, w: wheelSize, h: wheelSize, refused: 1 },
+    ];
+    const button = () => core.bytes(core.sprite(spr.button).rgba, 576 * 104 * 4);
+    const before = button();
+    for (const c of cases) assert.equal(fill(c.id, c.w, c.h), c.refused, c.what);
+    assert.deepEqual(button(), before, 'the embedded art as it was');
+    const filled = core.sprite(spr.wheel);
+    assert.equal(filled.alpha(600, 600), 255, 'its pixels');
+    assert.equal(filled.alpha(0, 0), 0);
+  });
+
 test('input: a drag scrolls, Escape puts the card away, back at the root ends', { skip }, () => {
   const core = launch();
   core.stepTo(30);

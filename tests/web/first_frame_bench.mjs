@@ -2,7 +2,9 @@
 // from a real navigation to its first drawn frame in Debian's headless
 // chromium on localhost, cold (a fresh profile: nothing cached, no service
 // worker) and warm (the same profile again), at 1x and at 4x CPU
-// throttling: the median of ten loads each, beside the goals.
+// throttling: the median of ten loads each, beside the goals. The wheel's
+// art is drawn after the first frame: when it is in (and the user's input
+// goes through) is a figure of its own.
 //
 //   node tests/web/first_frame_bench.mjs [LOADS]      (make bench runs it)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -23,15 +25,16 @@ function shippedBytes(folder) {
 }
 
 // One navigation in a page of the context, throttled; the milliseconds the
-// app reports from navigation to its first frame shown.
+// app reports from navigation to its first frame shown, and to its wheel in.
 async function firstFrame(ctx, url, rate) {
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.goto(url);
   const ms = await page.evaluate(() => window.flavourTree.ready);
+  const wheel = await page.evaluate(() => window.flavourTree.wheelReady);
   await page.close();
-  return ms;
+  return { ms, wheel };
 }
 
 async function main() {
@@ -59,8 +62,11 @@ async function main() {
         await ctx.close();
       }
       const goal = rate === 1 ? 'at most 300 ms both' : 'at most 800 ms both';
+      const ms = (loads, key) => `${Math.round(median(loads.map((l) => l[key])))} ms`;
       console.log(`web navigation to first drawn frame at ${rate}x CPU (${loads} loads each): ` +
-        `cold ${Math.round(median(cold))} ms, warm ${Math.round(median(warm))} ms   goal: ${goal}`);
+        `cold ${ms(cold, 'ms')}, warm ${ms(warm, 'ms')}   goal: ${goal}`);
+      console.log(`  and to the wheel's art in, input open: cold ${ms(cold, 'wheel')}, ` +
+        `warm ${ms(warm, 'wheel')}`);
     }
   } finally {
     await browser.close();

@@ -105,6 +105,7 @@ test('without the wheel image the lists work and the tab says the wheel is unava
     await notesSeen(ctx);
     await ctx.route('**/spr_flavour_wheel_classic.svg', (r) => r.abort('internetdisconnected'));
     const { page } = await open(suite.browser, suite.server.url, { context: ctx });
+    assert.equal(await page.evaluate(() => window.flavourTree.wheelReady), null, 'no wheel to wait for');
     await dismissDisclaimer(page);
     assert.ok(near(await pixel(page, 60, 160), floral), 'the root list');
     const [, tab] = sprites(await drawList(page), spr.toWheel);

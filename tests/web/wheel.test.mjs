@@ -10,7 +10,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import {
-  browserSuite, client, dismissDisclaimer, drawList, frames, open, root, tap,
+  browserSuite, client, dismissDisclaimer, drawList, frames, near, notesSeen, open, phone, pixel, root,
+  tap, untilFrame,
 } from './browser.mjs';
 
 const suite = browserSuite();
@@ -65,6 +66,68 @@ test('a tap on LEMON reads its card; a tap on BERRY opens its list', { skip }, a
   assert.equal(await page.evaluate(() => document.title), 'Home, FRUITY · Flavour Tree');
   await ctx.close();
 });
+
+// The wheel's art is drawn just after the first frame. On a device slow to
+// draw it (here its images decode only from frame 38), a tap on the wheel's
+// tab as soon as the tab rests (frame 26; the page's own touch, on time)
+// waits for the art: the tab stays until it is in, then goes, and the wheel
+// is never drawn before its art.
+test('a tap on the wheel\'s tab before its art is in waits for it, never blank', { skip },
+  async () => {
+    const ctx = await suite.browser.newContext(phone);
+    await notesSeen(ctx);
+    const page = await ctx.newPage();
+    await page.addInitScript(() => {
+      let go;
+      const art = new Promise((resolve) => (go = resolve));
+      const decode = HTMLImageElement.prototype.decode;
+      HTMLImageElement.prototype.decode = function () {
+        return art.then(() => decode.call(this));
+      };
+      // Each frame: where the tab is, whether the wheel is drawn and its art in.
+      const seen = (window.seenFrames = []);
+      let wheelIn = false;
+      const touch = (type) => {
+        const app = window.flavourTree, at = app.toClient(24, app.drawList().view.h / 2);
+        document.getElementById('screen').dispatchEvent(new PointerEvent(type,
+          { pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true,
+            clientX: at.x, clientY: at.y }));
+      };
+      const steps = [[26, () => touch('pointerdown')], [28, () => touch('pointerup')], [38, go]];
+      const look = () => {
+        const app = window.flavourTree, list = app.drawList();
+        if (list) {
+          const sprites = (id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
+          seen.push({ frame: app.frame(), tab: sprites(5).at(-1)?.x ?? null,
+            drawn: sprites(4).length > 0, wheelIn });
+          while (steps.length > 0 && app.frame() >= steps[0][0]) steps.shift()[1]();
+        }
+        requestAnimationFrame(look);
+      };
+      addEventListener('load', () => {
+        window.flavourTree.wheelReady.then(() => (wheelIn = true));
+        requestAnimationFrame(look);
+      });
+    });
+    await page.goto(suite.server.url);
+    assert.ok(await page.evaluate(() => window.flavourTree.wheelReady) > 0);
+    await untilFrame(page, 60);
+    const seen = await page.evaluate(() => window.seenFrames);
+    const waiting = seen.filter((s) => s.frame >= 26 && !s.wheelIn);
+    const span = waiting.length > 1 ? waiting.at(-1).frame - waiting[0].frame : 0;
+    assert.ok(span >= 8, `frames after the tap with the art out: ${span}`);
+    assert.ok(waiting.every((s) => s.tab === waiting[0].tab), 'the tab stays while the art is out');
+    assert.ok(seen.some((s) => s.wheelIn && s.frame < 60 && s.tab !== waiting[0].tab),
+      'then the tap goes on');
+    assert.ok(!seen.some((s) => s.drawn && !s.wheelIn), 'no frame drew the wheel before its art');
+    await dismissDisclaimer(page);
+    await frames(page, 40);
+    // FRUITY's segment, off its name: a sixth of the way round it.
+    const fruity = layout().find((s) => s.label === 'FRUITY');
+    const aside = { ...fruity, to: fruity.from + (fruity.to - fruity.from) / 3 };
+    assert.ok(near(await pixel(page, ...await over(page, aside)), [218, 29, 35]), 'FRUITY on it');
+    await ctx.close();
+  });
 
 const sprite = { wheel: 4, plain: 7 };
 const labelFonts = 4; // font_wheel_bold, the first of the zoomed wheel's name fonts

@@ -61,6 +61,15 @@ export class Core {
     this.x.ft_free(ptr);
   }
 
+  // The pixels of a sprite expected before the start (ft_sprite_expect):
+  // 0 once taken, 1 when they are not of the size expected.
+  fillSprite(id, width, height, rgba) {
+    const ptr = this.copyIn(rgba);
+    const refused = this.x.ft_sprite_fill(id, width, height, ptr);
+    this.x.ft_free(ptr);
+    return refused;
+  }
+
   text(ptr, length) {
     return new TextDecoder().decode(this.views().u8.subarray(ptr, ptr + length));
   }

@@ -1,6 +1,8 @@
 // Runs the app in the page: loads the core and the wheel art, then on every
 // animation frame runs the logical frames that are due (60 a second whatever
-// the display's rate), and draws and shows the last of them.
+// the display's rate), and draws and shows the last of them. The wheel's art
+// is drawn just after the first frame, the user's input held until it is in.
+import { artSize, fetchArt, rasterise } from './art.js';
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -40,13 +42,18 @@ const plain = {
 
 let core = null, renderer = null;
 let frames = 0;
-let loaded;
+let loaded, wheelsIn;
 const ready = new Promise((resolve, reject) => (loaded = { resolve, reject }));
 ready.catch(() => {}); // reported on the page; a test awaiting it sees it too
+const wheelReady = new Promise((resolve, reject) => (wheelsIn = { resolve, reject }));
+wheelReady.catch(() => {});
 
 // For the browser tests and the console.
 window.flavourTree = {
   ready, // resolves at the first frame shown, with the milliseconds since navigation began
+  // Resolves once the wheel's art is in the app and the user's input goes
+  // to it, with the milliseconds since navigation began (null: no wheel).
+  wheelReady,
   frame: () => frames, // logical frames run
   drawList: () => core?.decodeList() ?? null,
   drawCalls: () => renderer?.frameDrawCalls ?? 0, // the last frame's, batched
@@ -100,18 +107,41 @@ function show(text, { onTap = null, button = null, action = null } = {}) {
   if (onTap) message.addEventListener('pointerdown', onTap, { once: true });
 }
 
-// The art at its own size, as straight-alpha RGBA.
-async function rasterise(url) {
-  const image = new Image();
-  image.src = url;
-  await image.decode();
-  const w = image.naturalWidth, h = image.naturalHeight;
-  const surface = typeof OffscreenCanvas === 'function'
-    ? new OffscreenCanvas(w, h)
-    : Object.assign(document.createElement('canvas'), { width: w, height: h });
-  const g = surface.getContext('2d', { willReadFrequently: true });
-  g.drawImage(image, 0, 0, w, h);
-  return { w, h, rgba: g.getImageData(0, 0, w, h).data };
+// The core as the user's input reaches it: while the wheel's art is being
+// drawn, input calls wait, so that a tap on the wheel's tab at once still
+// finds the wheel there. Once it is in they go on in order, as they came: a
+// press, a release or a key a frame, so that a tap stays a tap (moves, zooms
+// and the search's text go along with the next of those).
+const inputCalls = ['ft_pointer_down', 'ft_pointer_move', 'ft_pointer_up', 'ft_pointer_cancel',
+  'ft_pointer2_down', 'ft_pointer2_move', 'ft_pointer2_up', 'ft_pointer2_cancel', 'ft_zoom',
+  'ft_key', 'ft_text', 'ft_text_clear', 'ft_activate', 'ft_focus'];
+const along = new Set(['ft_pointer_move', 'ft_pointer2_move', 'ft_zoom', 'ft_text', 'ft_text_clear']);
+function heldInput(c) {
+  let waiting = [], open = false;
+  const x = { ...c.x };
+  for (const name of inputCalls) {
+    const call = c.x[name];
+    x[name] = (...args) => {
+      if (!waiting) return call(...args);
+      waiting.push({ edge: !along.has(name), run: () => call(...args) });
+    };
+  }
+  return {
+    core: Object.assign(Object.create(c), { x }),
+    release() {
+      open = true;
+    },
+    // Before each logical frame: the calls that waited, up to the next edge.
+    drain() {
+      if (!open || !waiting) return;
+      while (waiting.length > 0) {
+        const { edge, run } = waiting.shift();
+        run();
+        if (edge) break;
+      }
+      if (waiting.length === 0) waiting = null;
+    },
+  };
 }
 
 // The canvas's drawing buffer follows its size on the page, in device pixels.
@@ -201,7 +231,10 @@ async function start() {
   // Without the wheel's image the app runs on the lists alone, and the
   // lists' tab says the wheel is unavailable; without the plain wheel, the
   // zoomed wheel shows the wheel's image, names and all.
-  const art = (url, what) => rasterise(url).catch((e) => {
+  const art = (url, what) => fetchArt(url).then((svg) => {
+    if (!artSize(svg)) throw new Error(`${url} does not say its size`);
+    return svg;
+  }).catch((e) => {
     console.warn(`${what} could not be loaded`, e);
     return null;
   });
@@ -213,8 +246,20 @@ async function start() {
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
-  if (wheel) core.provideSprite(wheelSprite, wheel.w, wheel.h, wheel.rgba);
-  if (plainWheel) core.provideSprite(plainWheelSprite, plainWheel.w, plainWheel.h, plainWheel.rgba);
+  const wheels = [[wheelSprite, wheel], [plainWheelSprite, plainWheel]].filter(([, svg]) => svg);
+  // A replayed session's own input may reach the wheel at once: there the
+  // art is drawn before the start, and what cannot be drawn is left out.
+  const early = new URLSearchParams(location.search).has('replay');
+  const later = early ? [] : wheels;
+  for (const [id, svg] of wheels) {
+    if (!early) {
+      const { w, h } = artSize(svg);
+      core.x.ft_sprite_expect(id, w, h);
+      continue;
+    }
+    const drawn = await rasterise(svg).catch((e) => console.warn('the wheel could not be drawn', e));
+    if (drawn) core.provideSprite(id, drawn.w, drawn.h, drawn.rgba);
+  }
   await sessionSwitches();
   // Less motion, when the user's system asks for it: the backdrop stands still.
   core.x.ft_set_reduced_motion(matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0);
@@ -224,7 +269,7 @@ async function start() {
   if (failed) failing(plain.refused)(new Error(`its art number ${failed - 1} could not be made`));
   keepSettings();
   try {
-    renderer = new Renderer(canvas, core);
+    renderer = new Renderer(canvas, core, later.map(([id]) => id));
   } catch (e) {
     failing(canvas.getContext('webgl2') ? plain.other : plain.noWebGL)(e);
   }
@@ -250,10 +295,13 @@ async function start() {
 
   // Back closes the search as Escape does, whatever is typed into it (its
   // Backspace would only take a character back).
-  const back = new BackButton(() => core.x.ft_key(core.x.ft_search_open() ? 27 : 8));
-  const input = attachInput(canvas, core, toLogical);
-  const mirror = new Mirror(core, document.getElementById('mirror'),
+  const user = heldInput(core);
+  const back = new BackButton(() => user.core.x.ft_key(core.x.ft_search_open() ? 27 : 8));
+  const input = attachInput(canvas, user.core, toLogical);
+  const mirror = new Mirror(user.core, document.getElementById('mirror'),
     document.getElementById('announce'), toClient);
+  // Once the first frame is on the screen (a task after the one that drew it).
+  ready.then(() => setTimeout(() => drawWheels(later, user), 0));
 
   let last = performance.now();
   const tick = (now) => {
@@ -261,6 +309,7 @@ async function start() {
       const due = core.x.ft_advance((now - last) * 1000);
       last = now;
       for (let i = 0; i < due; ++i) {
+        user.drain();
         core.x.ft_step();
         ++frames;
         keepSettings();
@@ -294,11 +343,28 @@ async function start() {
   requestAnimationFrame(tick);
 }
 
+// The wheel's art into the app, then the user's input to it.
+async function drawWheels(wheels, user) {
+  try {
+    for (const [id, svg] of wheels) {
+      const { w, h, rgba } = await rasterise(svg);
+      if (core.fillSprite(id, w, h, rgba)) throw new Error(`the art of sprite ${id} is not ${w} x ${h}`);
+      renderer.updateSprite(id);
+    }
+  } catch (e) {
+    fail(new Failure(plain.refused, e));
+    return;
+  }
+  user.release();
+  wheelsIn.resolve(core.sprite(wheelSprite)?.width > 0 ? performance.now() : null);
+}
+
 function fail(e) {
   console.error(e, e.cause ?? '');
   show(e instanceof Failure ? e.plain : plain.other,
     { button: 'Try again', action: () => location.reload() });
   loaded.reject(e);
+  wheelsIn.reject(e);
 }
 
 start().catch(fail);

@@ -69,9 +69,11 @@ function premultiply(rgba) {
 }
 
 export class Renderer {
-  constructor(canvas, core) {
+  // pending: ids of sprites whose pixels come later (updateSprite).
+  constructor(canvas, core, pending = []) {
     this.canvas = canvas;
     this.core = core;
+    this.pending = new Set(pending);
     this.width = Math.round(core.x.ft_logical_width());
     this.height = Math.ceil(core.x.ft_logical_height());
     this.gl = canvas.getContext('webgl2', {
@@ -131,13 +133,7 @@ export class Renderer {
     this.white = this.texture(1, 1, gl.RGBA8, gl.RGBA, new Uint8Array([255, 255, 255, 255]));
     this.sprites = [];
     for (let id = 0; id < this.core.x.ft_sprite_count(); ++id) {
-      const s = this.core.sprite(id);
-      if (!s || !s.rgba) {
-        this.sprites.push(null);
-        continue;
-      }
-      const tex = this.texture(s.width, s.height * s.frames, gl.RGBA8, gl.RGBA, premultiply(s.rgba));
-      this.sprites.push({ ...s, rgba: null, tex });
+      this.sprites.push(this.pending.has(id) ? null : this.spriteTexture(id));
     }
     this.fonts = [];
     for (let id = 0; id < this.core.x.ft_font_count(); ++id) {
@@ -146,6 +142,20 @@ export class Renderer {
     }
     this.logical = this.target(this.width, this.height, [0, 0, 0, 1]);
     this.surfaces = [];
+  }
+
+  spriteTexture(id) {
+    const s = this.core.sprite(id), gl = this.gl;
+    if (!s || !s.rgba) return null;
+    const tex = this.texture(s.width, s.height * s.frames, gl.RGBA8, gl.RGBA, premultiply(s.rgba));
+    return { ...s, rgba: null, tex };
+  }
+
+  // A pending sprite's pixels are in the core now (a lost context makes it
+  // at restore with the rest).
+  updateSprite(id) {
+    this.pending.delete(id);
+    if (!this.lost) this.sprites[id] = this.spriteTexture(id);
   }
 
   link() {

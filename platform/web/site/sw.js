@@ -12,6 +12,7 @@ const files = [
   'app.css',
   'main.js',
   'fallback.js',
+  'art.js',
   'back.js',
   'core.js',
   'input.js',
