@@ -4,6 +4,7 @@
 // whose C libraries differ in the last bits, compute the same frames.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace rt {
@@ -74,6 +75,9 @@ inline double atan_unit_degrees(double z) {
 
 inline double dsin(double deg) { return detail::sin_or_cos(deg, false); }
 inline double dcos(double deg) { return detail::sin_or_cos(deg, true); }
+
+// out[i] = dsin(deg[i]) for i < n: the same numbers, many angles at a time.
+void dsin_each(const double* deg, double* out, std::size_t n);
 
 // Direction from (x, y) to (px, py) on screen, y growing downward: degrees in
 // [0, 360), 0 pointing right and 90 up. A point at (x, y) itself gives 0.

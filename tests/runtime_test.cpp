@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -513,6 +515,38 @@ TEST(Math, OwnTrigonometryMatchesTheLibraryAndQuarterTurnsAreExact) {
     double px, py, direction;
   } axes[] = {{5, 0, 0}, {0, -5, 90}, {-5, 0, 180}, {0, 5, 270}, {0, 0, 0}};
   for (const auto& a : axes) EXPECT_EQ(rt::point_direction(0, 0, a.px, a.py), a.direction);
+}
+
+// Sines taken many at once are dsin's own, to the bit: round the quarter
+// and eighth turns where its choices change, along the drifting phases the
+// backdrop's bubbles step through, and past a turn either way.
+TEST(Math, ManySinesAtOnceAreDsinsToTheBit) {
+  std::vector<double> within;
+  for (int k = -8; k <= 8; ++k) {
+    double down = 45.0 * k, up = down;
+    for (int n = 0; n < 64; ++n, down = std::nextafter(down, -1e9), up = std::nextafter(up, 1e9)) {
+      if (std::fabs(down) < 360) within.push_back(down);
+      if (std::fabs(up) < 360) within.push_back(up);
+    }
+  }
+  for (int start = 0; start < 360; start += 7)
+    for (int step = 1; step <= 9; ++step)
+      for (double a = start, n = 0; n < 400; ++n) {
+        a += step / 5.0;
+        if (a > 359) a -= 360;
+        within.push_back(a);
+      }
+  within.push_back(-0.0);
+  std::vector<double> mixed = within;
+  for (double far : {360.0, -360.0, 725.5, -1e6, std::nan("")}) mixed.push_back(far);
+  for (const std::vector<double>* angles : {&within, &mixed}) {
+    std::vector<double> out(angles->size());
+    rt::dsin_each(angles->data(), out.data(), angles->size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]),
+                std::bit_cast<std::uint64_t>(rt::dsin((*angles)[i])))
+          << (*angles)[i];
+  }
 }
 
 TEST(Colour, HsvOnTwoFiftyFiveScalesWrapsNegativeHues) {
