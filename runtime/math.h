@@ -93,6 +93,17 @@ inline double point_direction(double x, double y, double px, double py) {
   return d >= 360 ? 0 : d;
 }
 
+// std::round(v), the same float to the bit, worked out here rather than by
+// a call into the C library: text is put on whole pixels a glyph at a time.
+inline float round_float(float v) {
+  // From 2^23 up every float is whole already; a NaN goes back as it came.
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  const float whole = static_cast<float>(static_cast<int>(v));  // towards zero
+  const float part = v - whole;                                 // exact
+  const float r = part >= 0.5f ? whole + 1 : part <= -0.5f ? whole - 1 : whole;
+  return std::copysign(r, v);  // -0.25 rounds to -0, as the library's does
+}
+
 // a - b brought into [-180, 180) by whole turns; exactly +-180 gives -180.
 inline double angle_difference(double a, double b) {
   const double d = a - b;

@@ -549,6 +549,27 @@ TEST(Math, ManySinesAtOnceAreDsinsToTheBit) {
   }
 }
 
+// The glyphs' whole pixels are the library's rounding to the bit: halves
+// away from zero, the sign of a zero kept, across the whole range of floats.
+TEST(Math, RoundFloatIsTheLibrarysToTheBit) {
+  std::vector<float> values = {0.0f,        -0.0f,      INFINITY,    -INFINITY,
+                               0.49999997f, 8388607.5f, -8388607.5f, 16777215.0f};
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 9973)
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  for (int k = -3000; k <= 3000; ++k) {
+    const float half = static_cast<float>(k) + 0.5f;
+    values.insert(values.end(), {std::nextafter(half, -1e9f), half, std::nextafter(half, 1e9f)});
+  }
+  for (float v : values) {
+    const float want = std::round(v), got = rt::round_float(v);
+    if (std::isnan(v)) {
+      EXPECT_TRUE(std::isnan(got));
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << v;
+  }
+}
+
 TEST(Colour, HsvOnTwoFiftyFiveScalesWrapsNegativeHues) {
   EXPECT_EQ(rt::make_colour_hsv(0, 255, 255), (rt::Colour{255, 0, 0}));
   EXPECT_EQ(rt::make_colour_hsv(85, 255, 255), (rt::Colour{0, 255, 0}));
