@@ -48,6 +48,10 @@ TEST(Text, HashStartsANewLineAndWrapsAtWordBoundaries) {
   EXPECT_EQ(lines_of(f, "alpha beta  #gamma", two_words),
             (std::vector<std::string>{"alpha beta", "gamma"}));
   EXPECT_EQ(rt::text_line_count(f, "alpha beta ", two_words), 1);
+  // Unwrapped, the count is the lines the breaker gives.
+  for (std::string_view text : {"", "#", "a#", "#a", "a##b", "end! # # # #Regards", "  "})
+    EXPECT_EQ(rt::text_line_count(f, text, -1), static_cast<int>(lines_of(f, text, -1).size()))
+        << text;
 }
 
 TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {
