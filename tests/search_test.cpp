@@ -359,6 +359,47 @@ TEST(Search, FromTheWheelAResultSwitchesToTheLists) {
   EXPECT_EQ(browse::history(p), (std::vector<std::string>{"Home", "FRUITY", "CITRUS FRUIT"}));
 }
 
+// The text a frame draws: every glyph command with its quads.
+std::vector<float> drawn_text(const fixture::App& p) {
+  std::vector<float> out;
+  const rt::DrawList& list = p.draw_list();
+  for (const rt::DrawCmd& c : list.cmds) {
+    if (c.type != rt::CmdType::glyphs) continue;
+    out.insert(out.end(), {static_cast<float>(c.resource), c.x, c.y, static_cast<float>(c.count)});
+    for (int i = c.first; i < c.first + c.count; ++i) {
+      const rt::GlyphQuad& q = list.quads[static_cast<std::size_t>(i)];
+      out.insert(out.end(), {q.x0, q.y0, q.x1, q.y1, q.u0, q.v0});
+    }
+  }
+  return out;
+}
+
+// Results that change under the rows, and the field's text, draw as the
+// same results typed afresh do: no row keeps the words it showed before.
+TEST(Search, ChangedResultsDrawAsFreshOnes) {
+  const struct {
+    const char *before, *after;
+  } cases[] = {{"a", "l"},     {"lem", "l"},   {"l", "lem"},  {"ber", "rub"},
+               {"zzz", "ber"}, {"ber", "zzz"}, {"rasp", "ap"}};
+  for (const auto& c : cases) {
+    fixture::App changed, fresh;
+    for (fixture::App* p : {&changed, &fresh}) {
+      p->step(browse::slide);
+      ASSERT_NE(open_search(*p), nullptr);
+    }
+    for (const char* ch = c.before; *ch; ++ch) {
+      changed.input({rt::InputEvent::text, 0, 0, 0, *ch});
+      changed.step();
+    }
+    changed.input({rt::InputEvent::text_clear});
+    type(changed, c.after);
+    type(fresh, c.after);
+    changed.step();
+    fresh.step();
+    EXPECT_EQ(drawn_text(changed), drawn_text(fresh)) << c.before << " then " << c.after;
+  }
+}
+
 // A notice that opens over the search gives back the search, and the
 // search gives back the list: each set-aside returns what it took.
 TEST(Search, ANoticeOverTheSearchGivesItBack) {
