@@ -98,10 +98,13 @@ inline double point_direction(double x, double y, double px, double py) {
 inline float round_float(float v) {
   // From 2^23 up every float is whole already; a NaN goes back as it came.
   if (!(std::fabs(v) < 8388608.0f)) return v;
-  const float whole = static_cast<float>(static_cast<int>(v));  // towards zero
-  const float part = v - whole;                                 // exact
-  const float r = part >= 0.5f ? whole + 1 : part <= -0.5f ? whole - 1 : whole;
-  return std::copysign(r, v);  // -0.25 rounds to -0, as the library's does
+  const int whole = static_cast<int>(v);             // towards zero
+  const float part = v - static_cast<float>(whole);  // exact
+  // A step each way counted, not branched on: the halves of glyph positions
+  // fall either way at random.
+  const int step = static_cast<int>(part >= 0.5f) - static_cast<int>(part <= -0.5f);
+  // The sign goes back on: -0.25 rounds to -0, as the library's does.
+  return std::copysign(static_cast<float>(whole + step), v);
 }
 
 // a - b brought into [-180, 180) by whole turns; exactly +-180 gives -180.

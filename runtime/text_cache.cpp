@@ -14,6 +14,7 @@ void TextCache::shape(const Font& font, std::string_view text, const TextStyle& 
   wrap_width_ = style.wrap_width;
   valign_ = style.valign;
   lines_.clear();
+  quads_.reserve(text.size());  // a quad a byte at most: grown once, not step by step
   LineBreaker breaker(font, text, style.wrap_width);
   for (TextLine line; breaker.next(line);) lines_.push_back(line);
   // As text_height and Canvas::text work it out, to the bit.
