@@ -19,7 +19,6 @@ namespace search {
 class NodeSet {
  public:
   void add(std::size_t i) { bits_[i / 64] |= std::uint64_t{1} << (i % 64); }
-  bool has(std::size_t i) const { return (bits_[i / 64] >> (i % 64)) & 1; }
   void unite(const NodeSet& o) {
     for (std::size_t k = 0; k < words; ++k) bits_[k] |= o.bits_[k];
   }
