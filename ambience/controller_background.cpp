@@ -52,8 +52,11 @@ void controller_background::on_update() {
     }
     v_bubblesin[i] += v_bubblesinspd[i];
     if (v_bubblesin[i] > 359) v_bubblesin[i] -= 360;
-    v_bubblex[i] += rt::dsin(v_bubblesin[i]) * v_bubblespd[i];
   }
+  // The sways' sines all at once, after every respawn has drawn its numbers.
+  std::array<double, bubble_slots> sway;
+  rt::dsin_each(v_bubblesin.data(), sway.data(), static_cast<std::size_t>(v_bubble_count));
+  for (int i = 0; i < v_bubble_count; ++i) v_bubblex[i] += sway[i] * v_bubblespd[i];
   v_hue_sin += v_hue_sinspd;
   if (v_hue_sin > 359) v_hue_sin -= 360;
   v_hue_current = 255 * rt::dsin(v_hue_sin);

@@ -125,6 +125,16 @@ void BM_frame_search_typing(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_search_typing);
 
+// A frame of the search screen at rest, a screen of results showing.
+void BM_frame_search_results_at_rest(benchmark::State& state) {
+  fixture::App p;
+  p.step(30);
+  p.input({rt::InputEvent::text, 0, 0, 0, 'l'});
+  p.step(30);
+  for (auto _ : state) p.step();
+}
+BENCHMARK(BM_frame_search_results_at_rest);
+
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {

@@ -20,8 +20,9 @@ double body_top(const rt::Assets& a, int card_sprite, CardFonts fonts, double y)
 
 }  // namespace
 
-void draw_card_text(rt::Canvas& canvas, int card_sprite, CardFonts fonts, double x, double y,
-                    std::string_view header, std::string_view body, rt::Colour tint) {
+void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, CardFonts fonts,
+                    double x, double y, std::string_view header, std::string_view body,
+                    rt::Colour tint) {
   const rt::Assets& a = canvas.assets();
   const rt::Sprite& card = a.sprites[card_sprite];
   const double top = y - card.height / 2.0;
@@ -31,9 +32,10 @@ void draw_card_text(rt::Canvas& canvas, int card_sprite, CardFonts fonts, double
   rt::TextStyle hs;
   hs.halign = rt::HAlign::center;
   hs.valign = rt::VAlign::middle;
-  canvas.text(fonts.header, x, top + 2 * header_size, header, hs, colour);
+  canvas.text(cache.header, fonts.header, x, top + 2 * header_size, header, hs, colour);
 
-  canvas.text(fonts.body, x, body_top(a, card_sprite, fonts, y), body, body_style(card), colour);
+  canvas.text(cache.body, fonts.body, x, body_top(a, card_sprite, fonts, y), body, body_style(card),
+              colour);
 }
 
 rt::TextBox card_body_box(const rt::Assets& a, int card_sprite, CardFonts fonts, double x, double y,

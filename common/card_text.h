@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/canvas.h"
+#include "runtime/text_cache.h"
 
 namespace common {
 
@@ -12,12 +13,18 @@ struct CardFonts {
   int body = 0;
 };
 
+// A card's header and body as last laid out, kept by the card.
+struct CardTextCache {
+  rt::TextCache header, body;
+};
+
 // (x, y) is the centre of the card sprite. The header is centred on
 // (x, T + 2 * header size) and the body's top edge is at T + 8 * body size,
 // its lines centred on x and wrapped to 3/4 of the card width, T being the
 // card's top edge. Text colour follows the contrast rule; nothing is clipped.
-void draw_card_text(rt::Canvas& canvas, int card_sprite, CardFonts fonts, double x, double y,
-                    std::string_view header, std::string_view body, rt::Colour tint);
+void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, CardFonts fonts,
+                    double x, double y, std::string_view header, std::string_view body,
+                    rt::Colour tint);
 
 // Where the first place part stands in the body is drawn, laid out as
 // draw_card_text lays it; empty when it is not there or breaks across lines.

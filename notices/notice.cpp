@@ -120,8 +120,8 @@ void notice::on_draw(rt::Canvas& canvas) {
     canvas.rect(v.x, v.y, v.x + v.w, v.y + v.h, rt::c_black, dimming);
   }
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, sprite_index, card_fonts, x, y, v_textbox_header, v_textbox_body,
-                         v_textbox_colour);
+  common::draw_card_text(canvas, text_, sprite_index, card_fonts, x, y, v_textbox_header,
+                         v_textbox_body, v_textbox_colour);
 }
 
 }  // namespace notices

@@ -5,6 +5,7 @@
 #pragma once
 #include <string_view>
 
+#include "common/card_text.h"
 #include "runtime/colour.h"
 #include "runtime/element.h"
 
@@ -39,6 +40,8 @@ class notice : public rt::Element {
   void open();
   void close();
   bool on_link(double px, double py) const;
+
+  common::CardTextCache text_;
 };
 
 }  // namespace notices

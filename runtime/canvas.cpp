@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "runtime/math.h"
+#include "runtime/text_cache.h"
+
 namespace rt {
 
 namespace {
@@ -19,6 +22,37 @@ double line_start(const TextLine& line, HAlign halign) {
   if (halign == HAlign::center) return -line.width / 2;
   if (halign == HAlign::right) return -line.width;
   return 0;
+}
+
+// The quads of one line of a text drawn at (x, y), appended to out.
+void put_line(const Font& font, double x, double y, std::string_view str, const TextLine& line,
+              double baseline, const TextStyle& style, std::vector<GlyphQuad>& out) {
+  const bool unscaled = style.xscale == 1 && style.yscale == 1;
+  double pen = line_start(line, style.halign);
+  for (std::size_t i = line.begin; i < line.end; ++i) {
+    const Glyph& g = font.glyph(str[i]);
+    if (g.x1 > g.x0) {
+      GlyphQuad q;
+      q.x0 = static_cast<float>(x + (pen + g.x0) * style.xscale);
+      q.x1 = static_cast<float>(x + (pen + g.x1) * style.xscale);
+      q.y0 = static_cast<float>(y + (baseline + g.y0) * style.yscale);
+      q.y1 = static_cast<float>(y + (baseline + g.y1) * style.yscale);
+      if (unscaled) {
+        // Whole pixels keep unscaled text as crisp as the atlas it comes from.
+        const float w = q.x1 - q.x0, h = q.y1 - q.y0;
+        q.x0 = round_float(q.x0);
+        q.y0 = round_float(q.y0);
+        q.x1 = q.x0 + w;
+        q.y1 = q.y0 + h;
+      }
+      q.u0 = g.u0;
+      q.v0 = g.v0;
+      q.u1 = g.u1;
+      q.v1 = g.v1;
+      out.push_back(q);
+    }
+    pen += g.advance;
+  }
 }
 
 }  // namespace
@@ -62,11 +96,8 @@ void Canvas::circle(double x, double y, double radius, Colour colour, double alp
   list_.cmds.push_back(c);
 }
 
-void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
-                  Colour colour, double alpha) {
-  const Font& font = assets_.fonts[font_id];
-  const double top = text_top(font, str, style);  // relative to y, before scaling
-
+void Canvas::glyphs(int font_id, double x, double y, Colour colour, double alpha,
+                    const GlyphQuad* quads, std::size_t count) {
   DrawCmd c;
   c.type = CmdType::glyphs;
   c.resource = font_id;
@@ -75,41 +106,47 @@ void Canvas::text(int font_id, double x, double y, std::string_view str, const T
   c.colour = colour;
   c.alpha = static_cast<float>(alpha);
   c.first = static_cast<int>(list_.quads.size());
+  list_.quads.insert(list_.quads.end(), quads, quads + count);
+  c.count = static_cast<int>(count);
+  list_.cmds.push_back(c);
+}
 
-  const bool unscaled = style.xscale == 1 && style.yscale == 1;
+void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
+                  Colour colour, double alpha) {
+  DrawCmd c;
+  c.type = CmdType::glyphs;
+  c.resource = font_id;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  c.first = static_cast<int>(list_.quads.size());
+  const Font& font = assets_.fonts[font_id];
   LineBreaker lines(font, str, style.wrap_width);
   TextLine line;
-  double baseline = top + font.ascent;
+  double baseline = text_top(font, str, style) + font.ascent;  // relative to y, unscaled
   while (lines.next(line)) {
-    double pen = line_start(line, style.halign);
-    for (std::size_t i = line.begin; i < line.end; ++i) {
-      const Glyph& g = font.glyph(str[i]);
-      if (g.x1 > g.x0) {
-        GlyphQuad q;
-        q.x0 = static_cast<float>(x + (pen + g.x0) * style.xscale);
-        q.x1 = static_cast<float>(x + (pen + g.x1) * style.xscale);
-        q.y0 = static_cast<float>(y + (baseline + g.y0) * style.yscale);
-        q.y1 = static_cast<float>(y + (baseline + g.y1) * style.yscale);
-        if (unscaled) {
-          // Whole pixels keep unscaled text as crisp as the atlas it comes from.
-          const float w = q.x1 - q.x0, h = q.y1 - q.y0;
-          q.x0 = std::round(q.x0);
-          q.y0 = std::round(q.y0);
-          q.x1 = q.x0 + w;
-          q.y1 = q.y0 + h;
-        }
-        q.u0 = g.u0;
-        q.v0 = g.v0;
-        q.u1 = g.u1;
-        q.v1 = g.v1;
-        list_.quads.push_back(q);
-      }
-      pen += g.advance;
-    }
+    put_line(font, x, y, str, line, baseline, style, list_.quads);
     baseline += font.line_height;
   }
   c.count = static_cast<int>(list_.quads.size()) - c.first;
   list_.cmds.push_back(c);
+}
+
+void Canvas::text(TextCache& cache, int font_id, double x, double y, std::string_view str,
+                  const TextStyle& style, Colour colour, double alpha) {
+  const Font& font = assets_.fonts[font_id];
+  if (!cache.shaped(font, str, style)) cache.shape(font, str, style);
+  if (!cache.placed(x, y, style)) {
+    cache.quads_.clear();
+    double baseline = cache.top_ + font.ascent;
+    for (const TextLine& line : cache.lines_) {
+      put_line(font, x, y, cache.text_, line, baseline, style, cache.quads_);
+      baseline += font.line_height;
+    }
+    cache.place(x, y, style);
+  }
+  glyphs(font_id, x, y, colour, alpha, cache.quads_.data(), cache.quads_.size());
 }
 
 void Canvas::turned_line(int font_id, double pivot_x, double pivot_y, double rotation, double x,

@@ -16,6 +16,7 @@ struct TextStyle {
   VAlign valign = VAlign::top;
   double wrap_width = -1;  // <= 0: no wrapping ('#' still breaks lines)
   double xscale = 1, yscale = 1;
+  bool operator==(const TextStyle&) const = default;
 };
 
 // Where part of a text lies when it is drawn at (x, y): text[begin, end),
@@ -26,6 +27,8 @@ struct TextBox {
 };
 TextBox text_box(const Font& font, double x, double y, std::string_view text,
                  const TextStyle& style, std::size_t begin, std::size_t end);
+
+class TextCache;
 
 class Canvas {
  public:
@@ -38,6 +41,10 @@ class Canvas {
   // Lays the text out and emits its glyph quads, scaled about (x, y).
   void text(int font, double x, double y, std::string_view text, const TextStyle& style,
             Colour colour, double alpha = 1);
+  // The same, its quads kept in cache and laid out again only when the
+  // font, the text, its style or its place differ from the cache's.
+  void text(TextCache& cache, int font, double x, double y, std::string_view text,
+            const TextStyle& style, Colour colour, double alpha = 1);
   // One line turned `rotation` degrees counterclockwise about (pivot_x,
   // pivot_y): laid out unturned with its baseline starting at (x, y), scaled
   // by `scale`; the glyphs command carries the pivot and the turn, and the
@@ -49,6 +56,9 @@ class Canvas {
   const Assets& assets() const { return assets_; }
 
  private:
+  void glyphs(int font, double x, double y, Colour colour, double alpha, const GlyphQuad* quads,
+              std::size_t count);
+
   const Assets& assets_;
   DrawList& list_;
 };

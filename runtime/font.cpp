@@ -136,6 +136,8 @@ bool LineBreaker::next(TextLine& line) {
 }
 
 int text_line_count(const Font& font, std::string_view text, double wrap_width) {
+  // Unwrapped, only '#' breaks lines: one line more than it has.
+  if (wrap_width <= 0) return 1 + static_cast<int>(std::count(text.begin(), text.end(), '#'));
   LineBreaker lb(font, text, wrap_width);
   TextLine l;
   int n = 0;

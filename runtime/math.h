@@ -4,6 +4,7 @@
 // whose C libraries differ in the last bits, compute the same frames.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace rt {
@@ -75,6 +76,9 @@ inline double atan_unit_degrees(double z) {
 inline double dsin(double deg) { return detail::sin_or_cos(deg, false); }
 inline double dcos(double deg) { return detail::sin_or_cos(deg, true); }
 
+// out[i] = dsin(deg[i]) for i < n: the same numbers, many angles at a time.
+void dsin_each(const double* deg, double* out, std::size_t n);
+
 // Direction from (x, y) to (px, py) on screen, y growing downward: degrees in
 // [0, 360), 0 pointing right and 90 up. A point at (x, y) itself gives 0.
 inline double point_direction(double x, double y, double px, double py) {
@@ -87,6 +91,20 @@ inline double point_direction(double x, double y, double px, double py) {
   if (dx < 0) d = 180 - d;
   if (dy < 0) d = 360 - d;
   return d >= 360 ? 0 : d;
+}
+
+// std::round(v), the same float to the bit, worked out here rather than by
+// a call into the C library: text is put on whole pixels a glyph at a time.
+inline float round_float(float v) {
+  // From 2^23 up every float is whole already; a NaN goes back as it came.
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  const int whole = static_cast<int>(v);             // towards zero
+  const float part = v - static_cast<float>(whole);  // exact
+  // A step each way counted, not branched on: the halves of glyph positions
+  // fall either way at random.
+  const int step = static_cast<int>(part >= 0.5f) - static_cast<int>(part <= -0.5f);
+  // The sign goes back on: -0.25 rounds to -0, as the library's does.
+  return std::copysign(static_cast<float>(whole + step), v);
 }
 
 // a - b brought into [-180, 180) by whole turns; exactly +-180 gives -180.

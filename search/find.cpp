@@ -2,10 +2,9 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "runtime/utf8.h"
-#include "tree/everyday_words.h"
+#include "search/index.h"
 
 namespace search {
 
@@ -35,62 +34,6 @@ std::string_view plain_letter(unsigned code) {
       if (code >= r.first && code <= r.last) return r.letter;
   }
   return "";
-}
-
-struct Folded {
-  std::size_t node = 0;  // index in tree::nodes
-  std::string text;      // folded
-};
-
-struct Index {
-  std::vector<Folded> names, definitions, everyday;
-};
-
-std::string folded(std::string_view text) {
-  std::string out(text.size() * 2 + 1, '\0');
-  out.resize(fold(text, out.data(), out.size()));
-  return out;
-}
-
-const Index& index() {
-  static const Index built = [] {
-    Index ix;
-    for (std::size_t i = 0; i < tree::nodes.size(); ++i) {
-      const tree::Node& n = tree::nodes[i];
-      if (n.id == tree::root_id) continue;
-      ix.names.push_back({i, folded(n.label)});
-      if (!n.definition.empty()) ix.definitions.push_back({i, folded(n.definition)});
-    }
-    for (const tree::EverydayWord& e : tree::everyday_words())
-      for (std::size_t i = 0; i < tree::nodes.size(); ++i)
-        if (tree::nodes[i].label == e.label) ix.everyday.push_back({i, folded(e.words)});
-    return ix;
-  }();
-  return built;
-}
-
-bool starts_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// Whether some word of text starts with start.
-bool word_starts_with(std::string_view text, std::string_view start) {
-  for (std::size_t at = 0;; ++at) {
-    if (starts_with(text.substr(at), start)) return true;
-    at = text.find(' ', at);
-    if (at == std::string_view::npos) return false;
-  }
-}
-
-// Whether each word of the query starts a word of the text.
-bool every_word_starts_one(std::string_view text, std::string_view query) {
-  while (!query.empty()) {
-    const std::size_t end = query.find(' ');
-    if (!word_starts_with(text, query.substr(0, end))) return false;
-    if (end == std::string_view::npos) break;
-    query.remove_prefix(end + 1);
-  }
-  return true;
 }
 
 struct Paths {
@@ -179,22 +122,43 @@ std::size_t find(std::string_view query, std::span<Result> out) {
     taken[node] = true;
     out[count++] = {&tree::nodes[node], m};
   };
-  for (const Folded& f : ix.names)
-    if (f.text == q) add(f.node, Match::name);
-  for (const Folded& f : ix.names)
-    if (starts_with(f.text, q)) add(f.node, Match::name_start);
-  for (const Folded& f : ix.names)
-    if (word_starts_with(f.text, q)) add(f.node, Match::word_start);
-  for (const Folded& f : ix.names)
-    if (f.text.find(q) != std::string::npos) add(f.node, Match::within_name);
-  if (q.size() >= 2)
-    for (const Folded& f : ix.definitions)
-      if (every_word_starts_one(f.text, q)) add(f.node, Match::definition);
+  // Each name's best match, its whole self down to anywhere within it: one
+  // scan of the names finds every place the query is.
+  std::array<Match, tree::node_count> best{};
+  std::array<bool, tree::node_count> hit{};
+  ix.names.each_occurrence(q, [&](std::size_t k, std::size_t at) {
+    const std::string_view name = ix.names.text(k);
+    const Match m = at == 0 ? (name.size() == q.size() ? Match::name : Match::name_start)
+                    : name[at - 1] == ' ' ? Match::word_start
+                                          : Match::within_name;
+    if (!hit[k] || m < best[k]) best[k] = m;
+    hit[k] = true;
+  });
+  for (const Match m : {Match::name, Match::name_start, Match::word_start, Match::within_name})
+    for (std::size_t k = 0; k < ix.names.size(); ++k)
+      if (hit[k] && best[k] == m) add(ix.names.node(k), m);
+  // Each word of the query starts a word of the definition.
+  if (q.size() >= 2) {
+    NodeSet defined = ix.defined;
+    for (std::string_view rest = q;;) {
+      const std::size_t end = rest.find(' ');
+      defined.intersect(ix.defined_with_word(rest.substr(0, end)));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+    defined.each([&](std::size_t node) { add(node, Match::definition); });
+  }
   // An everyday word found by its start, or a longer one that the query goes
   // on from ("smoked salmon" finds "smoke").
-  for (const Folded& f : ix.everyday)
-    if (word_starts_with(f.text, q) || (f.text.size() >= 4 && starts_with(q, f.text)))
-      add(f.node, Match::everyday);
+  std::array<bool, max_everyday> everyday{};
+  ix.everyday.each_occurrence(q, [&](std::size_t k, std::size_t at) {
+    if (at == 0 || ix.everyday.text(k)[at - 1] == ' ') everyday[k] = true;
+  });
+  for (std::size_t k = 0; k < ix.everyday.size(); ++k) {
+    const std::string_view words = ix.everyday.text(k);
+    if (everyday[k] || (words.size() >= 4 && q.starts_with(words)))
+      add(ix.everyday.node(k), Match::everyday);
+  }
   return count;
 }
 

@@ -39,6 +39,25 @@ constexpr double tap_stray = 12;   // px a press may move and still be a tap
 constexpr std::string_view hint =
     "Type a flavour's name, or an everyday word such as smoke, toast or wine.";
 
+// Room for the longest label and path, so a new screen of results does not
+// grow the rows' caches as it draws.
+std::size_t longest_label() {
+  static const std::size_t n = [] {
+    std::size_t most = 0;
+    for (const tree::Node& node : tree::nodes) most = std::max(most, node.label.size());
+    return most;
+  }();
+  return n;
+}
+std::size_t longest_path() {
+  static const std::size_t n = [] {
+    std::size_t most = 0;
+    for (const tree::Node& node : tree::nodes) most = std::max(most, path_of(node).size());
+    return most;
+  }();
+  return n;
+}
+
 double close_x(double W) { return W - 40; }
 // Where the bars' anchors rest, as a list's buttons do, their arrows beside them.
 double bar_x(double W) { return W / 2 - tree::button_rest_shift; }
@@ -54,6 +73,10 @@ void search_screen::on_create() {
   v_side = +1;
   v_chosen = -1;
   v_query.reserve(max_query + 4);
+  for (rt::TextCache& c : label_text_) c.reserve(longest_label());
+  for (rt::TextCache& c : path_text_) c.reserve(longest_path());
+  field_text_.reserve(2 * max_query);
+  note_text_.reserve(hint.size());
   v_count = 0;
   v_scroll = 0;
   v_blink = 0;
@@ -231,15 +254,16 @@ void search_screen::on_draw(rt::Canvas& canvas) {
                                  n.colour);
     const rt::Colour text = common::text_colour_over(n.colour);
     const std::string_view path = path_of(n);
+    rt::TextCache& label = label_text_[i % row_slots];
     if (path.empty()) {
-      canvas.text(common::font_button, cx, ry, n.label, centred, text);
+      canvas.text(label, common::font_button, cx, ry, n.label, centred, text);
       continue;
     }
     rt::TextStyle small = centred;
     small.xscale = small.yscale = 0.85;
-    canvas.text(common::font_button, cx, ry - 15, n.label, small, text);
+    canvas.text(label, common::font_button, cx, ry - 15, n.label, small, text);
     small.xscale = small.yscale = 0.8;
-    canvas.text(common::font_history, cx, ry + 26, path, small, text);
+    canvas.text(path_text_[i % row_slots], common::font_history, cx, ry + 26, path, small, text);
   }
 
   // The field: a white bar, the text (its start scrolled away when it runs
@@ -254,9 +278,10 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   rt::TextStyle field;
   field.valign = rt::VAlign::middle;
   if (text.empty())
-    canvas.text(common::font_button, l + text_left, fy, "Find a flavour", field, faint);
+    canvas.text(field_text_, common::font_button, l + text_left, fy, "Find a flavour", field,
+                faint);
   else
-    canvas.text(common::font_button, l + text_left, fy, text, field, ink);
+    canvas.text(field_text_, common::font_button, l + text_left, fy, text, field, ink);
   if (v_blink % 60 < 30) {
     const double cx = l + text_left + font.line_width(text) + 3;
     canvas.rect(cx, fy - 24, cx + 3, fy + 24, ink);
@@ -273,10 +298,11 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   rt::TextStyle note = centred;
   note.wrap_width = 2 * bar_half_width - 40;
   if (v_query.empty())
-    canvas.text(common::font_textbox_body, l + bar_x(W), y + first_row, hint, note, ink);
+    canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row, hint, note,
+                ink);
   else if (v_count == 0)
-    canvas.text(common::font_textbox_body, l + bar_x(W), y + first_row, "No flavour matches that.",
-                note, ink);
+    canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
+                "No flavour matches that.", note, ink);
 }
 
 // A search box, its results as a list of buttons, and the close button.

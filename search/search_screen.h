@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "runtime/element.h"
+#include "runtime/text_cache.h"
 #include "search/find.h"
 
 namespace search {
@@ -63,6 +64,12 @@ class search_screen : public rt::Element {
   void take_pointer();
   double left() const;  // the screen's left edge in the scene, as it slides
   double row_y(std::size_t i) const;
+
+  // The texts as last laid out; a row's in the slot of its place on the
+  // screen, so a screen of results at rest is not laid out again.
+  static constexpr std::size_t row_slots = 16;
+  std::array<rt::TextCache, row_slots> label_text_, path_text_;
+  rt::TextCache field_text_, note_text_;
 };
 
 }  // namespace search

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -513,6 +515,59 @@ TEST(Math, OwnTrigonometryMatchesTheLibraryAndQuarterTurnsAreExact) {
     double px, py, direction;
   } axes[] = {{5, 0, 0}, {0, -5, 90}, {-5, 0, 180}, {0, 5, 270}, {0, 0, 0}};
   for (const auto& a : axes) EXPECT_EQ(rt::point_direction(0, 0, a.px, a.py), a.direction);
+}
+
+// Sines taken many at once are dsin's own, to the bit: round the quarter
+// and eighth turns where its choices change, along the drifting phases the
+// backdrop's bubbles step through, and past a turn either way.
+TEST(Math, ManySinesAtOnceAreDsinsToTheBit) {
+  std::vector<double> within;
+  for (int k = -8; k <= 8; ++k) {
+    double down = 45.0 * k, up = down;
+    for (int n = 0; n < 64; ++n, down = std::nextafter(down, -1e9), up = std::nextafter(up, 1e9)) {
+      if (std::fabs(down) < 360) within.push_back(down);
+      if (std::fabs(up) < 360) within.push_back(up);
+    }
+  }
+  for (int start = 0; start < 360; start += 7)
+    for (int step = 1; step <= 9; ++step)
+      for (double a = start, n = 0; n < 400; ++n) {
+        a += step / 5.0;
+        if (a > 359) a -= 360;
+        within.push_back(a);
+      }
+  within.push_back(-0.0);
+  std::vector<double> mixed = within;
+  for (double far : {360.0, -360.0, 725.5, -1e6, std::nan("")}) mixed.push_back(far);
+  for (const std::vector<double>* angles : {&within, &mixed}) {
+    std::vector<double> out(angles->size());
+    rt::dsin_each(angles->data(), out.data(), angles->size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]),
+                std::bit_cast<std::uint64_t>(rt::dsin((*angles)[i])))
+          << (*angles)[i];
+  }
+}
+
+// The glyphs' whole pixels are the library's rounding to the bit: halves
+// away from zero, the sign of a zero kept, across the whole range of floats.
+TEST(Math, RoundFloatIsTheLibrarysToTheBit) {
+  std::vector<float> values = {0.0f,        -0.0f,      INFINITY,    -INFINITY,
+                               0.49999997f, 8388607.5f, -8388607.5f, 16777215.0f};
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 9973)
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  for (int k = -3000; k <= 3000; ++k) {
+    const float half = static_cast<float>(k) + 0.5f;
+    values.insert(values.end(), {std::nextafter(half, -1e9f), half, std::nextafter(half, 1e9f)});
+  }
+  for (float v : values) {
+    const float want = std::round(v), got = rt::round_float(v);
+    if (std::isnan(v)) {
+      EXPECT_TRUE(std::isnan(got));
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << v;
+  }
 }
 
 TEST(Colour, HsvOnTwoFiftyFiveScalesWrapsNegativeHues) {

@@ -52,6 +52,8 @@ TEST(Search, QueriesFindTheirAttributesInOrder) {
       {"sugar", {"BROWN SUGAR"}},  // the start of a word of its name
       {"nut", {"NUTMEG", "NUTTY/COCOA", "NUTTY", "COCONUT", "PEANUTS", "HAZELNUT"}},
       {"dark", {"DARK GREEN", "DARK CHOCOLATE"}},
+      // a word's start, though the same letters come first inside "brown"
+      {"ro", {"ROSE", "ROASTED", "BROWN, ROAST", "SOUR AROMATICS"}},
       {"musty", {"MUSTY/DUSTY", "MUSTY/EARTHY", "PAPERY/MUSTY"}},
       {"floral", {"FLORAL", "FLORAL"}},  // the category and its sub-group
       {"spinach", {"DARK GREEN"}},       // a word of its definition
@@ -92,6 +94,91 @@ TEST(Search, EachNodeOnceAndNoMoreThanTheListHolds) {
     EXPECT_EQ(with_label, 1) << e.label;
     const std::vector<std::string> got = found(e.words);
     EXPECT_NE(std::find(got.begin(), got.end(), e.label), got.end()) << e.words;
+  }
+}
+
+// What the search must find, read the slow plain way: every folded text
+// scanned in full for each kind of match, in order.
+std::vector<search::Result> plain_scan(std::string_view query) {
+  const auto folded = [](std::string_view t) {
+    std::string out(t.size() * 2 + 1, '\0');
+    out.resize(search::fold(t, out.data(), out.size()));
+    return out;
+  };
+  const std::string q = folded(query.substr(0, search::max_query));
+  std::vector<search::Result> out;
+  if (q.empty()) return out;
+  const auto add = [&](const tree::Node& n, search::Match m) {
+    for (const search::Result& r : out)
+      if (r.node == &n) return;
+    if (out.size() < search::max_results) out.push_back({&n, m});
+  };
+  // Whether the query's start word begins some word of text.
+  const auto word_start = [](const std::string& text, std::string_view start) {
+    for (std::size_t at = 0; at <= text.size(); at = text.find(' ', at) + 1) {
+      if (text.compare(at, start.size(), start) == 0) return true;
+      if (text.find(' ', at) == std::string::npos) return false;
+    }
+    return false;
+  };
+  using M = search::Match;
+  for (const M m : {M::name, M::name_start, M::word_start, M::within_name})
+    for (const tree::Node& n : tree::nodes) {
+      if (n.id == tree::root_id) continue;
+      const std::string name = folded(n.label);
+      if ((m == M::name && name == q) || (m == M::name_start && name.starts_with(q)) ||
+          (m == M::word_start && word_start(name, q)) ||
+          (m == M::within_name && name.find(q) != std::string::npos))
+        add(n, m);
+    }
+  if (q.size() >= 2)
+    for (const tree::Node& n : tree::nodes) {
+      if (n.definition.empty()) continue;
+      const std::string text = folded(n.definition);
+      bool all = true;
+      for (std::size_t at = 0; at <= q.size(); at = std::min(q.find(' ', at), q.size()) + 1)
+        all = all && word_start(text, q.substr(at, std::min(q.find(' ', at), q.size()) - at));
+      if (all) add(n, M::definition);
+    }
+  for (const tree::EverydayWord& e : tree::everyday_words()) {
+    const std::string words = folded(e.words);
+    if (word_start(words, q) || (words.size() >= 4 && q.starts_with(words)))
+      for (const tree::Node& n : tree::nodes)
+        if (n.label == e.label) add(n, M::everyday);
+  }
+  return out;
+}
+
+// Every start of every name, definition word and everyday word, two words
+// of a definition together, words from far apart, and runs of letters no
+// text has: the search finds exactly what the plain scan finds, in its order
+// and with its kinds of match.
+TEST(Search, FindsWhatAPlainScanFinds) {
+  std::vector<std::string> queries = {"a b", "e e", "xq", "ac", "an an", "1", "the", "qz ber"};
+  const auto starts = [&](std::string_view text) {
+    for (std::size_t len = 1; len <= text.size(); ++len) queries.emplace_back(text.substr(0, len));
+  };
+  for (const tree::Node& n : tree::nodes) {
+    starts(n.label);
+    starts(n.definition.substr(0, 40));
+    const std::size_t space = n.definition.find(' ', 20);
+    if (space != std::string_view::npos) starts(n.definition.substr(space + 1, 30));
+    queries.push_back(std::string(n.label.substr(0, 3)) + " " +
+                      std::string(n.definition.substr(0, 2)));
+  }
+  for (const tree::EverydayWord& e : tree::everyday_words()) {
+    starts(e.words);
+    queries.push_back(std::string(e.words) + " more");
+  }
+  std::array<search::Result, search::max_results> r;
+  for (const std::string& q : queries) {
+    const std::vector<search::Result> want = plain_scan(q);
+    const std::size_t n = search::find(q, r);
+    ASSERT_EQ(n, want.size()) << q;
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(r[i].node, want[i].node) << q << " #" << i;
+      EXPECT_EQ(r[i].match, want[i].match) << q << " #" << i;
+    }
   }
 }
 
@@ -270,6 +357,47 @@ TEST(Search, FromTheWheelAResultSwitchesToTheLists) {
   p.key(rt::key_back);
   p.step(3 * browse::slide);
   EXPECT_EQ(browse::history(p), (std::vector<std::string>{"Home", "FRUITY", "CITRUS FRUIT"}));
+}
+
+// The text a frame draws: every glyph command with its quads.
+std::vector<float> drawn_text(const fixture::App& p) {
+  std::vector<float> out;
+  const rt::DrawList& list = p.draw_list();
+  for (const rt::DrawCmd& c : list.cmds) {
+    if (c.type != rt::CmdType::glyphs) continue;
+    out.insert(out.end(), {static_cast<float>(c.resource), c.x, c.y, static_cast<float>(c.count)});
+    for (int i = c.first; i < c.first + c.count; ++i) {
+      const rt::GlyphQuad& q = list.quads[static_cast<std::size_t>(i)];
+      out.insert(out.end(), {q.x0, q.y0, q.x1, q.y1, q.u0, q.v0});
+    }
+  }
+  return out;
+}
+
+// Results that change under the rows, and the field's text, draw as the
+// same results typed afresh do: no row keeps the words it showed before.
+TEST(Search, ChangedResultsDrawAsFreshOnes) {
+  const struct {
+    const char *before, *after;
+  } cases[] = {{"a", "l"},     {"lem", "l"},   {"l", "lem"},  {"ber", "rub"},
+               {"zzz", "ber"}, {"ber", "zzz"}, {"rasp", "ap"}};
+  for (const auto& c : cases) {
+    fixture::App changed, fresh;
+    for (fixture::App* p : {&changed, &fresh}) {
+      p->step(browse::slide);
+      ASSERT_NE(open_search(*p), nullptr);
+    }
+    for (const char* ch = c.before; *ch; ++ch) {
+      changed.input({rt::InputEvent::text, 0, 0, 0, *ch});
+      changed.step();
+    }
+    changed.input({rt::InputEvent::text_clear});
+    type(changed, c.after);
+    type(fresh, c.after);
+    changed.step();
+    fresh.step();
+    EXPECT_EQ(drawn_text(changed), drawn_text(fresh)) << c.before << " then " << c.after;
+  }
 }
 
 // A notice that opens over the search gives back the search, and the

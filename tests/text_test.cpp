@@ -2,11 +2,15 @@
 // spacing and the height of a wrapped text.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/assets.h"
 #include "fixture.h"
 #include "runtime/canvas.h"
+#include "runtime/text_cache.h"
+#include "tree/history.h"
 
 namespace {
 
@@ -44,6 +48,10 @@ TEST(Text, HashStartsANewLineAndWrapsAtWordBoundaries) {
   EXPECT_EQ(lines_of(f, "alpha beta  #gamma", two_words),
             (std::vector<std::string>{"alpha beta", "gamma"}));
   EXPECT_EQ(rt::text_line_count(f, "alpha beta ", two_words), 1);
+  // Unwrapped, the count is the lines the breaker gives.
+  for (std::string_view text : {"", "#", "a#", "#a", "a##b", "end! # # # #Regards", "  "})
+    EXPECT_EQ(rt::text_line_count(f, text, -1), static_cast<int>(lines_of(f, text, -1).size()))
+        << text;
 }
 
 TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {
@@ -99,6 +107,111 @@ TEST(Text, AlignmentPlacesTheBlockAboutItsAnchor) {
   const double last_baseline = 500 - 2 * f.line_height + f.ascent + f.line_height;
   EXPECT_NEAR(c0.y1, last_baseline + f.glyph('C').y1, 0.5);
   EXPECT_LT(c0.y1, 500);
+}
+
+// A text drawn: its command and its quads.
+struct Drawn {
+  rt::DrawCmd cmd;
+  std::vector<rt::GlyphQuad> quads;
+};
+Drawn last_text(const rt::DrawList& list) {
+  const rt::DrawCmd& c = list.cmds.back();
+  return {c, {list.quads.begin() + c.first, list.quads.begin() + c.first + c.count}};
+}
+bool same(const Drawn& a, const Drawn& b) {
+  return a.cmd.resource == b.cmd.resource && a.cmd.x == b.cmd.x && a.cmd.y == b.cmd.y &&
+         a.cmd.colour == b.cmd.colour && a.cmd.alpha == b.cmd.alpha && a.cmd.count == b.cmd.count &&
+         std::memcmp(a.quads.data(), b.quads.data(), a.quads.size() * sizeof(rt::GlyphQuad)) == 0;
+}
+
+// A text drawn through a cache, then drawn again with one thing changed,
+// draws as the same text laid out afresh would: nothing the layout depends
+// on is kept past its change, a text edited in place in the same buffer
+// included. Its height follows the change too.
+TEST(Text, ACachedTextIsLaidOutAgainWhenAnythingItDependsOnChanges) {
+  const rt::Assets& a = headless::shared_assets();
+  struct Case {
+    const char* what;
+    void (*change)(std::string& text, int& font, double& x, double& y, rt::TextStyle& s);
+  };
+  const Case cases[] = {
+      {"nothing", [](std::string&, int&, double&, double&, rt::TextStyle&) {}},
+      {"a letter, in place",
+       [](std::string& t, int&, double&, double&, rt::TextStyle&) { t[3] = 'X'; }},
+      {"longer",
+       [](std::string& t, int&, double&, double&, rt::TextStyle&) { t += " and more words"; }},
+      {"shorter", [](std::string& t, int&, double&, double&, rt::TextStyle&) { t.resize(5); }},
+      {"the font",
+       [](std::string&, int& f, double&, double&, rt::TextStyle&) { f = common::font_button; }},
+      {"x by a part of a pixel",
+       [](std::string&, int&, double& x, double&, rt::TextStyle&) { x += 0.4; }},
+      {"y", [](std::string&, int&, double&, double& y, rt::TextStyle&) { y -= 37.6; }},
+      {"the wrap width",
+       [](std::string&, int&, double&, double&, rt::TextStyle& s) { s.wrap_width = 90; }},
+      {"no wrapping",
+       [](std::string&, int&, double&, double&, rt::TextStyle& s) { s.wrap_width = -1; }},
+      {"across", [](std::string&, int&, double&, double&,
+                    rt::TextStyle& s) { s.halign = rt::HAlign::right; }},
+      {"up and down", [](std::string&, int&, double&, double&,
+                         rt::TextStyle& s) { s.valign = rt::VAlign::bottom; }},
+      {"the scale",
+       [](std::string&, int&, double&, double&, rt::TextStyle& s) { s.xscale = s.yscale = 1.25; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "Lemon, lime and grapefruit#all at once";
+    int font = common::font_history;
+    double x = 300, y = 500;
+    rt::TextStyle style;
+    style.halign = rt::HAlign::center;
+    style.valign = rt::VAlign::middle;
+    style.wrap_width = 240;
+    rt::TextCache cache;
+    rt::DrawList list;
+    rt::Canvas canvas(a, list);
+    canvas.text(cache, font, x, y, text, style, rt::c_black);
+    c.change(text, font, x, y, style);
+    EXPECT_EQ(cache.height(a.fonts[font], text, style),
+              rt::text_height(a.fonts[font], text, style.wrap_width));
+    canvas.text(cache, font, x, y, text, style, rt::c_black);
+    const Drawn cached = last_text(list);
+    rt::DrawList fresh;
+    rt::Canvas plain(a, fresh);
+    plain.text(font, x, y, text, style, rt::c_black);
+    EXPECT_TRUE(same(cached, last_text(fresh)));
+  }
+}
+
+// The breadcrumb, its trail changed under it while it shows (its text is
+// rebuilt in the same buffer), draws what a breadcrumb that showed that
+// trail from the start draws: longer, wrapping onto more lines, shorter, or
+// other words of the same length.
+TEST(Text, TheBreadcrumbRedrawsAChangedTrail) {
+  const std::vector<std::string> shorter = {"START", "FRUITY"};
+  const std::vector<std::string> longer = {"START",    "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
+                                           "OVERRIPE", "GREEN/VEGETATIVE", "NUTTY/COCOA"};
+  const auto breadcrumb = [](fixture::App& p) {
+    const rt::DrawList& list = p.draw_list();
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::glyphs && c.resource == common::font_history)
+        return Drawn{c, {list.quads.begin() + c.first, list.quads.begin() + c.first + c.count}};
+    return Drawn{};
+  };
+  const std::vector<std::string> as_long = {"START", "FLORAL"};  // as many letters as shorter
+  for (const auto& [before, after] :
+       {std::pair{shorter, longer}, std::pair{longer, shorter}, std::pair{as_long, shorter}}) {
+    fixture::App changed;
+    *changed.globals().history = before;
+    changed.step(30);
+    *changed.globals().history = after;
+    changed.step();
+    fixture::App from_start;
+    *from_start.globals().history = after;
+    from_start.step(31);
+    const Drawn drawn = breadcrumb(changed);
+    EXPECT_GT(drawn.cmd.count, 0);
+    EXPECT_TRUE(same(drawn, breadcrumb(from_start))) << after.size();
+  }
 }
 
 }  // namespace

@@ -329,7 +329,9 @@ TEST(CardTextLayout, HeaderAndBodyFollowTheFontSizesAndWrapToThreeQuartersOfTheC
   const std::string body(
       "A body long enough to wrap over several lines of the card, every line centred on the "
       "card's centre line, running on below the card when it has to.");
-  common::draw_card_text(canvas, common::spr_textbox, {0, 1}, x, y, "HEADER", body, {99, 99, 99});
+  common::CardTextCache cache;
+  common::draw_card_text(canvas, cache, common::spr_textbox, {0, 1}, x, y, "HEADER", body,
+                         {99, 99, 99});
   ASSERT_EQ(list.cmds.size(), 2u);
   const rt::DrawCmd& header = list.cmds[0];
   const rt::DrawCmd& text = list.cmds[1];

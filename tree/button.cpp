@@ -93,7 +93,7 @@ void button::on_draw(rt::Canvas& canvas) {
   style.halign = rt::HAlign::center;
   style.valign = rt::VAlign::middle;
   style.xscale = style.yscale = s;
-  canvas.text(common::font_button, x, y, v_button_text, style,
+  canvas.text(label_, common::font_button, x, y, v_button_text, style,
               common::text_colour_over(v_button_colour));
 }
 

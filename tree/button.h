@@ -5,6 +5,7 @@
 
 #include "runtime/colour.h"
 #include "runtime/element.h"
+#include "runtime/text_cache.h"
 
 namespace tree {
 
@@ -39,6 +40,8 @@ class button : public rt::Element {
  private:
   void take_tap_if_any();
   void navigate();
+
+  rt::TextCache label_;
 };
 
 }  // namespace tree

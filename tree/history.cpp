@@ -30,6 +30,7 @@ void history::on_create() {
   v_sin_angle_speed = 4;
   depth = -1;  // over the lists, which scroll beneath it
   text_.reserve(256);
+  drawn_.reserve(256);
 }
 
 void history::on_update() {
@@ -48,12 +49,12 @@ void history::on_draw(rt::Canvas& canvas) {
 
   const rt::Rect& v = w.view().view;
   const rt::Font& font = canvas.assets().fonts[common::font_history];
-  const double h = rt::text_height(font, text_, v.w);
-  const double dy = h - h * rt::dsin(v_sin_angle);
   rt::TextStyle style;
   style.wrap_width = v.w;
+  const double h = drawn_.height(font, text_, style);
+  const double dy = h - h * rt::dsin(v_sin_angle);
   // Placed by its top edge: the height is known, so the canvas need not measure it again.
-  canvas.text(common::font_history, v.x, v.y + v.h + dy - h, text_, style, rt::c_black);
+  canvas.text(drawn_, common::font_history, v.x, v.y + v.h + dy - h, text_, style, rt::c_black);
 }
 
 // Runs before the frame's updates, so it sees the list as the last frame left it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/element.h"
+#include "runtime/text_cache.h"
 
 namespace tree {
 
@@ -27,6 +28,7 @@ class history : public rt::Element {
 
  private:
   std::string text_;  // the breadcrumb text, rebuilt each draw in place
+  rt::TextCache drawn_;
 };
 
 // Every entry followed by this, the last one too.

@@ -36,7 +36,7 @@ void textbox::on_describe(rt::Semantics& out) const {
 
 void textbox::on_draw(rt::Canvas& canvas) {
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, sprite_index,
+  common::draw_card_text(canvas, text_, sprite_index,
                          {common::font_textbox_header, common::font_textbox_body}, x, y,
                          v_textbox_header, v_textbox_body, v_textbox_colour);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "common/card_text.h"
 #include "runtime/colour.h"
 #include "runtime/element.h"
 
@@ -24,6 +25,9 @@ class textbox : public rt::Element {
   std::string_view v_textbox_header;
   std::string_view v_textbox_body;
   rt::Colour v_textbox_colour = rt::c_white;
+
+ private:
+  common::CardTextCache text_;
 };
 
 }  // namespace tree
