@@ -808,6 +808,16 @@ TEST_F(SdlApp, DrawsCommandsWhereTheCoreMeansThem) {
        // The bar spans x 72 to 648, y 348 to 452, its corners rounded by 22 px;
        // its shadow shows past its lower edge and round its lower right corner.
        {{360, 400, blue}, {360, 454, dim}, {642, 446, dim}, {360, 460, paper}}},
+      {"a bubble over a bar drawn before it, and one half under a bar drawn after it",
+       [](rt::Canvas& c) {
+         c.sprite(common::spr_button_mask, 0, 360, 400, 1, 1, 0, {0, 0, 255});
+         c.circle(200, 400, 30, {0, 255, 0});
+         c.circle(200, 700, 30, {0, 255, 0});
+         c.sprite(common::spr_button_mask, 0, 360, 730, 1, 1, 0, {0, 0, 255});
+       },
+       0,
+       // The second bar spans y 678 to 782: the bubble's upper half is above it.
+       {{200, 400, green}, {200, 675, green}, {200, 700, blue}, {200, 740, blue}}},
       {"a sprite turned 30 degrees over its turned shadow, as the wheel",
        [](rt::Canvas& c) {
          c.sprite(common::spr_button_mask, 0, 364, 644, 1, 1, 30, rt::c_black, 0.5);

@@ -127,6 +127,7 @@ bool Renderer::upload_assets() {
       if (!t) return false;
     }
     fonts_.push_back(t);
+    font_filters_.push_back(SDL_ScaleModeLinear);
   }
   return true;
 }
@@ -137,6 +138,7 @@ void Renderer::free_textures() {
   bled_.clear();
   opaque_.clear();
   sprite_filters_.clear();
+  font_filters_.clear();
   for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
     for (SDL_Texture* t : *list)
       if (t) SDL_DestroyTexture(t);
@@ -199,6 +201,60 @@ bool Renderer::fills_surface(const rt::DrawCmd& c, float vx, float vy) const {
          std::max(c.y, c.y2) - vy >= static_cast<float>(surface_h_);
 }
 
+void Renderer::find_covers(const rt::DrawList& list, float vx, float vy) {
+  covers_.clear();
+  for (int i = 0; i < static_cast<int>(list.cmds.size()); ++i) {
+    const SDL_Rect r = opaque_part(list.cmds[i], vx, vy);
+    if (r.w > 0 && r.h > 0) covers_.push_back({i, r});
+  }
+}
+
+// A bubble, a rect or an upright sprite wholly under the sure-opaque part of
+// a later sprite would be overwritten there pixel for pixel. The box is the
+// shape's own plus a pixel, for the edges' smoothing.
+bool Renderer::covered_later(int index, const rt::DrawCmd& c, float vx, float vy) const {
+  if (covers_.empty() || covers_.back().index <= index) return false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  switch (c.type) {
+    case rt::CmdType::circle:
+      x0 = c.x - c.x2;
+      x1 = c.x + c.x2;
+      y0 = c.y - c.x2;
+      y1 = c.y + c.x2;
+      break;
+    case rt::CmdType::rect:
+      x0 = std::min(c.x, c.x2);
+      x1 = std::max(c.x, c.x2);
+      y0 = std::min(c.y, c.y2);
+      y1 = std::max(c.y, c.y2);
+      break;
+    case rt::CmdType::sprite: {
+      if (c.rotation != 0 || c.resource < 0 || c.resource >= static_cast<int>(sprites_.size()))
+        return false;
+      const rt::Sprite& s = assets_.sprites[c.resource];
+      const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
+      x0 = c.x - static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
+      y0 = c.y - static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
+      x1 = x0 + s.width * sx;
+      y1 = y0 + s.height * sy;
+      break;
+    }
+    default:
+      return false;
+  }
+  x0 -= vx + 1;
+  x1 -= vx - 1;
+  y0 -= vy + 1;
+  y1 -= vy - 1;
+  if (!(x0 <= x1 && y0 <= y1)) return false;  // NaN or inside out: drawn as asked
+  for (const Cover& k : covers_)
+    if (k.index > index && static_cast<float>(k.rect.x) <= x0 &&
+        static_cast<float>(k.rect.y) <= y0 && static_cast<float>(k.rect.x + k.rect.w) >= x1 &&
+        static_cast<float>(k.rect.y + k.rect.h) >= y1)
+      return true;
+  return false;
+}
+
 void Renderer::draw(const rt::DrawList& list) {
   draw_calls_ = 0;
   run_surface_ops(list);
@@ -215,8 +271,10 @@ void Renderer::draw(const rt::DrawList& list) {
   SDL_SetRenderDrawColor(r_, fill.r, fill.g, fill.b, 255);
   SDL_RenderClear(r_);
   const int n = static_cast<int>(list.cmds.size());
+  find_covers(list, vx, vy);
   for (; i < n; ++i) {
     const rt::DrawCmd& c = list.cmds[i];
+    if (covered_later(i, c, vx, vy)) continue;
     switch (c.type) {
       case rt::CmdType::sprite:
         flush();
@@ -241,6 +299,7 @@ void Renderer::draw(const rt::DrawList& list) {
         if (c.resource < 0 || c.resource >= static_cast<int>(fonts_.size()) || !fonts_[c.resource])
           break;
         batch_for(fonts_[c.resource]);
+        batch_.font = c.resource;
         add_glyphs(list, c, vx, vy);
         break;
       case rt::CmdType::surface:
@@ -294,18 +353,12 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   // Unscaled on whole pixels, every sample falls on a texel's centre, where
   // linear filtering gives the texel itself: the nearest texel is the same
-  // picture and a much cheaper one for a CPU rasteriser. SDL applies a
-  // texture's filter when it runs its queued draws, so the queue is run
-  // first; and the texture is drawn at once, as SDL's GL renderer binds it
-  // to change its filter.
+  // picture and a much cheaper one for a CPU rasteriser.
   const bool aligned = sx == 1 && sy == 1 && c.rotation == 0 && dst.x == std::floor(dst.x) &&
                        dst.y == std::floor(dst.y);
   const auto filter_for_drawing = [&] {
-    const SDL_ScaleMode filter = aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-    if (sprite_filters_[c.resource] == filter) return;
-    SDL_RenderFlush(r_);
-    SDL_SetTextureScaleMode(t, filter);
-    sprite_filters_[c.resource] = filter;
+    set_filter(t, sprite_filters_[c.resource],
+               aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   };
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
     const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
@@ -527,8 +580,16 @@ void Renderer::add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float 
     const float u = x - c.x, d = y - c.y;
     return {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
   };
+  int aw = 0, ah = 0;
+  SDL_QueryTexture(fonts_[c.resource], nullptr, nullptr, &aw, &ah);
+  // Texel for pixel on whole pixels, as sprites can be (draw_sprite).
+  const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
   for (int i = std::max(c.first, 0); i < end; ++i) {
     const rt::GlyphQuad& q = list.quads[i];
+    batch_.aligned = batch_.aligned && c.rotation == 0 && q.x0 - vx == std::floor(q.x0 - vx) &&
+                     q.y0 - vy == std::floor(q.y0 - vy) && whole(q.u0 * aw) && whole(q.v0 * ah) &&
+                     std::fabs((q.u1 - q.u0) * aw - (q.x1 - q.x0)) < 1e-3f &&
+                     std::fabs((q.v1 - q.v0) * ah - (q.y1 - q.y0)) < 1e-3f;
     const int base = static_cast<int>(batch_.vertices.size());
     batch_.vertices.push_back({at(q.x0, q.y0), col, {q.u0, q.v0}});
     batch_.vertices.push_back({at(q.x1, q.y0), col, {q.u1, q.v0}});
@@ -544,8 +605,18 @@ void Renderer::batch_for(SDL_Texture* texture) {
   batch_.texture = texture;
 }
 
+void Renderer::set_filter(SDL_Texture* texture, SDL_ScaleMode& now, SDL_ScaleMode wanted) {
+  if (now == wanted) return;
+  SDL_RenderFlush(r_);
+  SDL_SetTextureScaleMode(texture, wanted);
+  now = wanted;
+}
+
 void Renderer::flush() {
   if (!batch_.indices.empty()) {
+    if (batch_.font >= 0)
+      set_filter(batch_.texture, font_filters_[batch_.font],
+                 batch_.aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderGeometry(r_, batch_.texture, batch_.vertices.data(),
                        static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                        static_cast<int>(batch_.indices.size()));
@@ -553,6 +624,8 @@ void Renderer::flush() {
   }
   batch_.vertices.clear();
   batch_.indices.clear();
+  batch_.font = -1;
+  batch_.aligned = true;
 }
 
 Letterbox Renderer::letterbox() const {

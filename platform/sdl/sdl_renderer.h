@@ -65,6 +65,8 @@ class Renderer {
  private:
   struct Batch {
     SDL_Texture* texture = nullptr;
+    int font = -1;        // the font whose atlas the texture is, if it is one
+    bool aligned = true;  // every glyph on whole pixels, texel for pixel
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
@@ -78,6 +80,10 @@ class Renderer {
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next);
   // Where c, drawn next, is sure to be opaque on the surface; empty if nowhere.
   SDL_Rect opaque_part(const rt::DrawCmd& c, float vx, float vy) const;
+  // The frame's sprites with an opaque part, and whether the command at
+  // index lies wholly under one drawn after it (so it is not drawn at all).
+  void find_covers(const rt::DrawList& list, float vx, float vy);
+  bool covered_later(int index, const rt::DrawCmd& c, float vx, float vy) const;
   // The software renderer's turned sprites, count of them drawn in a row:
   // sampled by turned_sprite into one layer, a streaming texture blended
   // once, which is kept while the same sprites stay put.
@@ -93,6 +99,10 @@ class Renderer {
   // Starts batching for texture (null: plain shapes), drawing what was
   // batched for another texture first.
   void batch_for(SDL_Texture* texture);
+  // Sets a texture's filter, SDL's queued draws run first: it applies a
+  // texture's filter when it runs them. The texture must be drawn next, as
+  // SDL's GL renderer binds it to change its filter.
+  void set_filter(SDL_Texture* texture, SDL_ScaleMode& now, SDL_ScaleMode wanted);
   void flush();
 
   SDL_Renderer* r_;
@@ -107,9 +117,15 @@ class Renderer {
   std::vector<SDL_Texture*> sprites_;          // by sprite id
   std::vector<std::vector<SDL_Rect>> opaque_;  // by sprite id and frame: see opaque_area
   std::vector<SDL_ScaleMode> sprite_filters_;  // by sprite id: the filter its texture has
+  std::vector<SDL_ScaleMode> font_filters_;    // by font id
   std::vector<SDL_Texture*> fonts_;            // by font id
   std::vector<SDL_Texture*> surfaces_;         // by the app's surface id; null when gone
   Batch batch_;
+  struct Cover {
+    int index;  // in the frame's commands
+    SDL_Rect rect;
+  };
+  std::vector<Cover> covers_;
   // What a layer of turned sprites holds, compared whole to reuse it.
   static constexpr int max_turned_run = 4;
   struct TurnKey {
