@@ -11,8 +11,12 @@
 
 namespace {
 
+// Every screen's core frame, beside its goal.
+constexpr const char* frame_goal = "goal: at most 5 us";
+
 // A frame of the tree scene with the root list at rest.
 void BM_frame_rm_main_at_rest(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   for (auto _ : state) p.step();
@@ -21,6 +25,7 @@ BENCHMARK(BM_frame_rm_main_at_rest);
 
 // A frame at rest with a breadcrumb long enough to wrap onto three lines.
 void BM_frame_rm_main_wrapped_breadcrumb(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   *p.globals().history = {"START",       "SOUR/FERMENTED",   "ALCOHOL/FERMENTED",
                           "OVERRIPE",    "GREEN/VEGETATIVE", "NUTTY/COCOA",
@@ -32,6 +37,7 @@ BENCHMARK(BM_frame_rm_main_wrapped_breadcrumb);
 
 // A frame while a finger drags the root list up and down.
 void BM_frame_rm_main_dragging(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   p.press(360, 600);
@@ -47,6 +53,7 @@ BENCHMARK(BM_frame_rm_main_dragging);
 
 // A frame of the wheel scene while the wheel coasts after a flick.
 void BM_frame_rm_main_classic_coasting(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   p.tap(24, 640);
@@ -66,6 +73,7 @@ BENCHMARK(BM_frame_rm_main_classic_coasting);
 // A frame of the wheel scene zoomed to 3x about the middle of the screen,
 // its names set as text, while the wheel coasts.
 void BM_frame_rm_main_classic_zoomed_3x_coasting(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   p.tap(24, 640);
@@ -110,6 +118,7 @@ BENCHMARK(BM_search_keystroke);
 // A frame of the search screen while a query is typed and taken back, a
 // character a frame: a search and a screen of results each time.
 void BM_frame_search_typing(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   p.input({rt::InputEvent::text, 0, 0, 0, 'l'});
@@ -127,6 +136,7 @@ BENCHMARK(BM_frame_search_typing);
 
 // A frame of the search screen at rest, a screen of results showing.
 void BM_frame_search_results_at_rest(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   fixture::App p;
   p.step(30);
   p.input({rt::InputEvent::text, 0, 0, 0, 'l'});
@@ -138,6 +148,7 @@ BENCHMARK(BM_frame_search_results_at_rest);
 // A frame while the nine root buttons slide in: a fresh launch every 20 frames,
 // its set-up not timed.
 void BM_frame_rm_main_mid_slide(benchmark::State& state) {
+  state.SetLabel(frame_goal);
   auto p = std::make_unique<fixture::App>();
   int n = 0;
   for (auto _ : state) {
