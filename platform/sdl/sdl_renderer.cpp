@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -277,7 +278,7 @@ void Renderer::draw(const rt::DrawList& list) {
     if (covered_later(i, c, vx, vy)) continue;
     switch (c.type) {
       case rt::CmdType::sprite:
-        flush();
+        if (software_) flush();  // the GL path batches sprites too
         if (turns_itself(c)) {
           int run = 1;
           while (run < max_turned_run && i + run < n && turns_itself(list.cmds[i + run])) ++run;
@@ -349,8 +350,6 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   int flip = SDL_FLIP_NONE;
   if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
-  SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
-  SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   // Unscaled on whole pixels, every sample falls on a texel's centre, where
   // linear filtering gives the texel itself: the nearest texel is the same
   // picture and a much cheaper one for a CPU rasteriser.
@@ -360,6 +359,13 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
     set_filter(t, sprite_filters_[c.resource],
                aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   };
+  if (!software_) {
+    batch_sprite(c, t, aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, src, dst, flip, next,
+                 vx, vy);
+    return;
+  }
+  SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
+  SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
     const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
     const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), s.width, s.height};
@@ -396,30 +402,82 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
     ++draw_calls_;
     return;
   }
-  // A turned sprite is two textured triangles: every renderer clips and
-  // samples them directly, where a rotated copy would turn the whole image first.
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
-  const double r = c.rotation * (std::numbers::pi / 180.0);
-  const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
-  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-  const float th = h * static_cast<float>(s.frame_count);
-  const float corner_x[4] = {0, w, w, 0}, corner_y[4] = {0, 0, h, h};
+}
+
+// The GPU's sprites go into the batch as textured quads, tinted by their
+// vertices' colour: a run of draws from one image, a button over its shadow,
+// is one draw call. The quads are the ones SDL's own copies would make.
+void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode filter,
+                            const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                            const rt::DrawCmd* next, float vx, float vy) {
+  if (batch_.texture != t || batch_.sprite != c.resource || batch_.filter != filter) {
+    flush();
+    batch_.texture = t;
+    batch_.sprite = c.resource;
+    batch_.filter = filter;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   const SDL_Color tint = vertex_colour(c);
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
+  using Corners = std::array<SDL_FPoint, 4>;  // clockwise from the top left
+  const auto quad = [&](const Corners& at, float u0, float v0, float u1, float v1) {
+    const int base = static_cast<int>(batch_.vertices.size());
+    batch_.vertices.push_back({at[0], tint, {u0, v0}});
+    batch_.vertices.push_back({at[1], tint, {u1, v0}});
+    batch_.vertices.push_back({at[2], tint, {u1, v1}});
+    batch_.vertices.push_back({at[3], tint, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + k);
+  };
+  const auto texel_u = [&](int x) { return static_cast<float>(x) / static_cast<float>(tw); };
+  const auto texel_v = [&](int y) { return static_cast<float>(y) / static_cast<float>(th); };
+  if (c.rotation != 0) {
     // Offsets from the origin, scaled (mirrored when negative), then turned
     // counterclockwise on screen, y growing downward.
-    const float u = (corner_x[i] - static_cast<float>(s.xorigin)) * c.xscale;
-    const float d = (corner_y[i] - static_cast<float>(s.yorigin)) * c.yscale;
-    v[i].position = {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
-    v[i].color = tint;
-    v[i].tex_coord = {corner_x[i] / w, (static_cast<float>(src.y) + corner_y[i]) / th};
+    const rt::Sprite& s = assets_.sprites[c.resource];
+    const double r = c.rotation * (std::numbers::pi / 180.0);
+    const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float corner_x[4] = {0, w, w, 0}, corner_y[4] = {0, 0, h, h};
+    Corners at;
+    for (int i = 0; i < 4; ++i) {
+      const float u = (corner_x[i] - static_cast<float>(s.xorigin)) * c.xscale;
+      const float d = (corner_y[i] - static_cast<float>(s.yorigin)) * c.yscale;
+      at[i] = {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
+    }
+    quad(at, 0, texel_v(src.y), 1, texel_v(src.y + src.h));
+    return;
   }
-  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-  filter_for_drawing();
-  SDL_RenderGeometry(r_, t, v, 4, quad, 6);
-  ++draw_calls_;
+  const auto box = [](float x0, float y0, float x1, float y1) {
+    return Corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  };
+  // On whole pixels with the next sprite opaque over part of it: the bands
+  // above, below, left and right of that part.
+  const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
+  const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
+  SDL_Rect under{};
+  if (filter == SDL_ScaleModeNearest && flip == SDL_FLIP_NONE && std::fabs(dst.x) < 1e6f &&
+      std::fabs(dst.y) < 1e6f && SDL_IntersectRect(&whole, &hidden, &under)) {
+    const int x0 = whole.x, x1 = whole.x + whole.w, y0 = whole.y, y1 = whole.y + whole.h;
+    const int ux1 = under.x + under.w, uy1 = under.y + under.h;
+    const SDL_Rect bands[4] = {{x0, y0, whole.w, under.y - y0},
+                               {x0, uy1, whole.w, y1 - uy1},
+                               {x0, under.y, under.x - x0, under.h},
+                               {ux1, under.y, x1 - ux1, under.h}};
+    for (const SDL_Rect& b : bands) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      const auto at = box(static_cast<float>(b.x), static_cast<float>(b.y),
+                          static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h));
+      const int fx = src.x + b.x - x0, fy = src.y + b.y - y0;
+      quad(at, texel_u(fx), texel_v(fy), texel_u(fx + b.w), texel_v(fy + b.h));
+    }
+    return;
+  }
+  const auto at = box(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+  float u0 = texel_u(src.x), u1 = texel_u(src.x + src.w);
+  float v0 = texel_v(src.y), v1 = texel_v(src.y + src.h);
+  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  quad(at, u0, v0, u1, v1);
 }
 
 bool Renderer::turns_itself(const rt::DrawCmd& c) const {
@@ -617,6 +675,8 @@ void Renderer::flush() {
     if (batch_.font >= 0)
       set_filter(batch_.texture, font_filters_[batch_.font],
                  batch_.aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (batch_.sprite >= 0)
+      set_filter(batch_.texture, sprite_filters_[batch_.sprite], batch_.filter);
     SDL_RenderGeometry(r_, batch_.texture, batch_.vertices.data(),
                        static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                        static_cast<int>(batch_.indices.size()));
@@ -625,6 +685,7 @@ void Renderer::flush() {
   batch_.vertices.clear();
   batch_.indices.clear();
   batch_.font = -1;
+  batch_.sprite = -1;
   batch_.aligned = true;
 }
 

@@ -67,6 +67,8 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int font = -1;        // the font whose atlas the texture is, if it is one
     bool aligned = true;  // every glyph on whole pixels, texel for pixel
+    int sprite = -1;      // the sprite whose image the texture is, if it is one
+    SDL_ScaleMode filter = SDL_ScaleModeLinear;  // a sprite batch's
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
@@ -78,6 +80,9 @@ class Renderer {
   void run_surface_ops(const rt::DrawList& list);
   // next, the command after it, may hide part of it: that part is not drawn.
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next);
+  // The GPU's sprite draws, into the batch.
+  void batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode filter, const SDL_Rect& src,
+                    const SDL_FRect& dst, int flip, const rt::DrawCmd* next, float vx, float vy);
   // Where c, drawn next, is sure to be opaque on the surface; empty if nowhere.
   SDL_Rect opaque_part(const rt::DrawCmd& c, float vx, float vy) const;
   // The frame's sprites with an opaque part, and whether the command at
