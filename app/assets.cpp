@@ -1,6 +1,7 @@
 #include "app/assets.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 #include <tuple>
@@ -147,9 +148,132 @@ class Beside {
 #endif
 };
 
+namespace {
+
+const SpriteDef& def_of(SpriteId id) {
+  for (const SpriteDef& def : sprite_defs)
+    if (def.id == id) return def;
+  return sprite_defs[0];
+}
+
+bool late(SpriteId id) { return id == spr_flavour_wheel_classic || id == spr_flavour_wheel_plain; }
+
+// The wheel's names: only the characters they use, each face at each size.
+bool load_label_fonts(std::vector<rt::Font>& fonts, const char** error) {
+  for (int level = 0; level < label_font_levels; ++level)
+    for (const auto& [id, file, name] :
+         {std::tuple{font_wheel_bold, "Inter-Bold.otf", "font_wheel_bold"},
+          std::tuple{font_wheel_semibold, "Inter-SemiBold.otf", "font_wheel_semibold"}})
+      if (!rt::load_font(embedded(file), label_font_sizes[level], name, fonts[id + level],
+                         wheel::label_characters())) {
+        if (error) *error = name;
+        return false;
+      }
+  return true;
+}
+
+// A late sprite's sizes from its image's header, so the core can lay it out
+// before its pixels are decoded.
+bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
+  const auto bytes = embedded(*def.frames.begin());
+  int w = 0, h = 0, channels = 0;
+  if (def.frames.size() != 1 ||
+      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+    return false;
+  out = rt::Sprite{};
+  out.name = def.name;
+  out.width = w;
+  out.height = h;
+  out.frame_count = 1;
+  out.xorigin = def.xorigin;
+  out.yorigin = def.yorigin;
+  return true;
+}
+
+// The wheel's images and its names' fonts, made once the host starts them.
+// The worker fills its own copies; finish() moves them into the assets on
+// the host's thread, so nothing the core reads changes under it.
+class WheelArt final : public rt::LateArt {
+ public:
+  // The sprites' and fonts' storage stays put when the assets are moved.
+  explicit WheelArt(rt::Assets& assets)
+      : sprites_(assets.sprites.data()), fonts_(assets.fonts.data()) {
+    for (const SpriteId id : ids_) wanted_[id] = sprites_[id].frame_count > 0;
+  }
+  ~WheelArt() override { join(); }
+
+  void start() override {
+    if (started_) return;
+    started_ = true;
+#if FT_DECODE_THREAD
+    thread_ = std::thread([this] { make(); });
+#endif
+  }
+  bool ready() const override { return done_.load(std::memory_order_acquire); }
+  bool finished() const override { return finished_; }
+
+  void finish() override {
+    if (finished_) return;
+    start();
+    join();
+    if (!done_) make();
+    finished_ = true;
+    for (const SpriteId id : ids_)
+      if (wanted_[id] && made_sprites_[id].frame_count > 0)
+        sprites_[id] = std::move(made_sprites_[id]);
+    for (int f = font_wheel_bold; f < font_count; ++f) fonts_[f] = std::move(made_fonts_[f]);
+  }
+
+  std::vector<std::uint8_t> pixels(int sprite) override {
+    if (!finished_ || sprite < 0 || sprite >= sprite_count) return {};
+    const auto id = static_cast<SpriteId>(sprite);
+    if (!late(id) || !wanted_[id]) return {};
+    if (!pixels_[id].empty()) return std::move(pixels_[id]);
+    rt::Sprite again;
+    if (!load_sprite(def_of(id), again)) return {};
+    return std::move(again.rgba);
+  }
+
+ private:
+  // On the worker: everything it touches is its own until done_ is set.
+  void make() {
+    for (const SpriteId id : ids_) {
+      rt::Sprite s;
+      if (wanted_[id] && load_sprite(def_of(id), s)) {
+        pixels_[id] = rt::take_rgba(s);
+        made_sprites_[id] = std::move(s);
+      }
+    }
+    made_fonts_.assign(font_count, {});
+    load_label_fonts(made_fonts_, nullptr);
+    done_.store(true, std::memory_order_release);
+  }
+  void join() {
+#if FT_DECODE_THREAD
+    if (thread_.joinable()) thread_.join();
+#endif
+  }
+
+  static constexpr SpriteId ids_[] = {spr_flavour_wheel_classic, spr_flavour_wheel_plain};
+  rt::Sprite* sprites_;
+  rt::Font* fonts_;
+  std::array<bool, sprite_count> wanted_{};
+  std::array<rt::Sprite, sprite_count> made_sprites_{};
+  std::array<std::vector<std::uint8_t>, sprite_count> pixels_{};
+  std::vector<rt::Font> made_fonts_;
+  bool started_ = false, finished_ = false;
+  std::atomic<bool> done_{false};
+#if FT_DECODE_THREAD
+  std::thread thread_;
+#endif
+};
+
+}  // namespace
+
 bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedImage> provided) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
+  out.late.reset();
   // Each sprite's outcome: false where it is missing or unreadable.
   std::array<bool, sprite_count> made{};
   const auto make = [&](const SpriteDef& def) {
@@ -160,10 +284,7 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
     if (!image && optional(def.id) && none_embedded(def)) return true;
     return image ? take_provided(def, *image, sprite) : load_sprite(def, sprite);
   };
-  const SpriteDef* plain_def = nullptr;
-  for (const SpriteDef& def : sprite_defs)
-    if (def.id == spr_flavour_wheel_plain) plain_def = &def;
-  const SpriteDef& plain = *plain_def;
+  const SpriteDef& plain = def_of(spr_flavour_wheel_plain);
   Beside beside([&] { made[plain.id] = make(plain); });
   for (const SpriteDef& def : sprite_defs)
     if (&def != &plain) made[def.id] = make(def);
@@ -178,16 +299,27 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
       if (error) *error = def.name;
       return false;
     }
-  // The wheel's names: only the characters they use, each face at each size.
-  for (int level = 0; level < label_font_levels; ++level)
-    for (const auto& [id, file, name] :
-         {std::tuple{font_wheel_bold, "Inter-Bold.otf", "font_wheel_bold"},
-          std::tuple{font_wheel_semibold, "Inter-SemiBold.otf", "font_wheel_semibold"}})
-      if (!rt::load_font(embedded(file), label_font_sizes[level], name, out.fonts[id + level],
-                         wheel::label_characters())) {
-        if (error) *error = name;
-        return false;
-      }
+  return load_label_fonts(out.fonts, error);
+}
+
+bool load_assets_wheel_later(rt::Assets& out, const char** error) {
+  out.sprites.assign(sprite_count, {});
+  out.fonts.assign(font_count, {});
+  out.late.reset();
+  for (const SpriteDef& def : sprite_defs) {
+    rt::Sprite& sprite = out.sprites[def.id];
+    if (optional(def.id) && none_embedded(def)) continue;
+    if (!(late(def.id) ? size_sprite(def, sprite) : load_sprite(def, sprite))) {
+      if (error) *error = def.name;
+      return false;
+    }
+  }
+  for (const FontDef& def : font_defs)
+    if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
+      if (error) *error = def.name;
+      return false;
+    }
+  out.late = std::make_shared<WheelArt>(out);
   return true;
 }
 

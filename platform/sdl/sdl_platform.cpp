@@ -110,6 +110,7 @@ Platform::~Platform() {
 
 OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
                           const SessionOptions& session) {
+  assets_ = &assets;
   // One gesture comes from one device: touch and mouse never stand in for
   // each other. The phone's back button reaches the app instead of quitting.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -207,6 +208,7 @@ void Platform::run() {
     if (game_->ended()) break;
     if (due > 0) {
       renderer_->present();
+      presented();
     } else {
       // Nothing due: sleep until the next frame or the next event.
       const auto ms = static_cast<int>((clock_.until_next_us() + 999) / 1000);
@@ -222,7 +224,24 @@ void Platform::pump_events() {
 
 void Platform::run_frame() {
   step_and_draw();
-  if (!game_->ended()) renderer_->present();
+  if (game_->ended()) return;
+  renderer_->present();
+  presented();
+}
+
+// The art the first screens do without is made once they are shown.
+void Platform::presented() {
+  if (assets_->late) assets_->late->start();
+}
+
+// Late art is taken in once made (or once a scene that shows it has waited
+// for it) and uploaded before the frame that may draw it.
+void Platform::place_late_art() {
+  const std::shared_ptr<rt::LateArt>& late = assets_->late;
+  if (!late || late_placed_ || !(late->finished() || late->ready())) return;
+  late->finish();
+  renderer_->upload_late();
+  late_placed_ = true;
 }
 
 // Every logical frame is drawn, presented or not: the logical surface must
@@ -232,6 +251,7 @@ void Platform::step_and_draw() {
   follow_text_input();
   if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
   if (game_->ended()) return;
+  place_late_art();
   renderer_->draw(game_->draw_list());
   if (atspi_) atspi_->update(*game_, placement());
 }

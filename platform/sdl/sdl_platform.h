@@ -88,12 +88,16 @@ class Platform {
   void typed(const char* utf8);
   void follow_text_input();
   void step_and_draw();
+  void presented();
+  void place_late_art();
   void open_page(std::string_view page);
   AtspiBridge::Placement placement() const;
 
   enum class Owner { none, mouse, finger };
 
   bool sdl_started_ = false;
+  const rt::Assets* assets_ = nullptr;
+  bool late_placed_ = false;  // the late art is in place and uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

@@ -35,22 +35,22 @@ SDL_Texture* make_target(SDL_Renderer* r, int w, int h, SDL_BlendMode blend) {
 
 // Fully transparent pixels take the colour of their visible neighbours, so
 // linear filtering at a scaled edge fades the art out instead of darkening it.
-std::vector<std::uint8_t> bleed_edges(const rt::Sprite& s) {
-  std::vector<std::uint8_t> out = s.rgba;
+std::vector<std::uint8_t> bleed_edges(const rt::Sprite& s, const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> out = rgba;
   const int w = s.width, h = s.height;
   for (int f = 0; f < s.frame_count; ++f)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const std::size_t at = ((static_cast<std::size_t>(f) * h + y) * w + x) * 4;
-        if (s.rgba[at + 3] != 0) continue;
+        if (rgba[at + 3] != 0) continue;
         int sum[3] = {0, 0, 0}, n = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
             const std::size_t o = ((static_cast<std::size_t>(f) * h + ny) * w + nx) * 4;
-            if (s.rgba[o + 3] == 0) continue;
-            for (int k = 0; k < 3; ++k) sum[k] += s.rgba[o + k];
+            if (rgba[o + 3] == 0) continue;
+            for (int k = 0; k < 3; ++k) sum[k] += rgba[o + k];
             ++n;
           }
         if (n > 0)
@@ -97,24 +97,34 @@ bool Renderer::init(int surface_w, double surface_h) {
 }
 
 bool Renderer::upload_assets() {
-  for (const rt::Sprite& s : assets_.sprites) {
-    SDL_Texture* t = nullptr;
-    if (s.width > 0 && s.height > 0 && s.frame_count > 0) {
-      const std::vector<std::uint8_t> px = bleed_edges(s);
-      t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
-      if (!t) return false;
+  sprites_.assign(assets_.sprites.size(), nullptr);
+  fonts_.assign(assets_.fonts.size(), nullptr);
+  return upload_late();
+}
+
+// Late art gives its pixels once it is finished: the first upload takes
+// those it made, and one after a device reset has them made again.
+bool Renderer::upload_late() {
+  for (std::size_t i = 0; i < sprites_.size(); ++i) {
+    const rt::Sprite& s = assets_.sprites[i];
+    if (sprites_[i] || s.width <= 0 || s.height <= 0 || s.frame_count <= 0) continue;
+    std::vector<std::uint8_t> late;
+    if (s.rgba.empty()) {
+      if (!assets_.late || !assets_.late->finished()) continue;
+      late = assets_.late->pixels(static_cast<int>(i));
+      if (late.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) continue;
     }
-    sprites_.push_back(t);
+    const std::vector<std::uint8_t> px = bleed_edges(s, s.rgba.empty() ? late : s.rgba);
+    sprites_[i] = make_static(r_, px.data(), s.width, s.height * s.frame_count);
+    if (!sprites_[i]) return false;
   }
-  for (const rt::Font& f : assets_.fonts) {
-    SDL_Texture* t = nullptr;
-    if (f.atlas_width > 0 && f.atlas_height > 0) {
-      std::vector<std::uint8_t> px(f.atlas.size() * 4, 255);
-      for (std::size_t i = 0; i < f.atlas.size(); ++i) px[i * 4 + 3] = f.atlas[i];
-      t = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
-      if (!t) return false;
-    }
-    fonts_.push_back(t);
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    const rt::Font& f = assets_.fonts[i];
+    if (fonts_[i] || f.atlas_width <= 0 || f.atlas_height <= 0) continue;
+    std::vector<std::uint8_t> px(f.atlas.size() * 4, 255);
+    for (std::size_t k = 0; k < f.atlas.size(); ++k) px[k * 4 + 3] = f.atlas[k];
+    fonts_[i] = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
+    if (!fonts_[i]) return false;
   }
   return true;
 }

@@ -59,6 +59,8 @@ class Renderer {
   void drop_targets();
   // The GPU device was reset: every texture is made again.
   bool reset_device();
+  // Uploads the art that has arrived since (late art, once finished).
+  bool upload_late();
 
  private:
   struct Batch {
