@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
-#include <tuple>
 #include <utility>
 #if FT_DECODE_THREAD
 #include <thread>
@@ -12,6 +11,10 @@
 #include <vector>
 
 #include "app/embedded.h"
+#include "app/font_table.h"
+#if FT_BAKED_FONTS
+#include "app/baked_fonts.h"
+#endif
 #include "runtime/stb.h"
 #include "wheel/wheel_labels.h"
 #include "wheel/wheel_layout.h"
@@ -63,20 +66,6 @@ const SpriteDef sprite_defs[] = {
      wheel::art_size / 2.0,
      wheel::art_size / 2.0},
     {spr_button_search, "spr_button_search", {"spr_button_search.png"}, 28, 44},
-};
-
-struct FontDef {
-  FontId id;
-  const char* name;
-  const char* file;
-  double size;
-};
-
-const FontDef font_defs[] = {
-    {font_button, "font_button", "Inter-SemiBold.otf", 40},
-    {font_textbox_header, "font_textbox_header", "Inter-Bold.otf", 48},
-    {font_textbox_body, "font_textbox_body", "Inter-Regular.otf", 28},
-    {font_history, "font_history", "Inter-Medium.otf", 28},
 };
 
 // The provided image keeps the origin of the sprite it stands in for.
@@ -158,17 +147,21 @@ const SpriteDef& def_of(SpriteId id) {
 
 bool late(SpriteId id) { return id == spr_flavour_wheel_classic || id == spr_flavour_wheel_plain; }
 
-// The wheel's names: only the characters they use, each face at each size.
-bool load_label_fonts(std::vector<rt::Font>& fonts, const char** error) {
-  for (int level = 0; level < label_font_levels; ++level)
-    for (const auto& [id, file, name] :
-         {std::tuple{font_wheel_bold, "Inter-Bold.otf", "font_wheel_bold"},
-          std::tuple{font_wheel_semibold, "Inter-SemiBold.otf", "font_wheel_semibold"}})
-      if (!rt::load_font(embedded(file), label_font_sizes[level], name, fonts[id + level],
-                         wheel::label_characters())) {
-        if (error) *error = name;
-        return false;
-      }
+// Fonts [first, last) of the table, baked at build time where the build
+// baked them, else rasterised now; the wheel's names' fonts only with the
+// characters the names use.
+bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** error) {
+#if FT_BAKED_FONTS
+  if (read_baked_fonts(embedded("fonts.baked"), first, last, fonts)) return true;
+#endif
+  for (int i = first; i < last; ++i) {
+    const FontDef& def = font_table[i];
+    if (!rt::load_font(embedded(def.file), def.size, def.name, fonts[def.id],
+                       def.names_only ? wheel::label_characters() : std::string_view{})) {
+      if (error) *error = def.name;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -245,7 +238,7 @@ class WheelArt final : public rt::LateArt {
       }
     }
     made_fonts_.assign(font_count, {});
-    load_label_fonts(made_fonts_, nullptr);
+    load_fonts(made_fonts_, font_wheel_bold, font_count, nullptr);
     done_.store(true, std::memory_order_release);
   }
   void join() {
@@ -294,12 +287,7 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
       if (error) *error = def.name;
       return false;
     }
-  for (const FontDef& def : font_defs)
-    if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
-      if (error) *error = def.name;
-      return false;
-    }
-  return load_label_fonts(out.fonts, error);
+  return load_fonts(out.fonts, 0, font_count, error);
 }
 
 bool load_assets_wheel_later(rt::Assets& out, const char** error) {
@@ -314,11 +302,7 @@ bool load_assets_wheel_later(rt::Assets& out, const char** error) {
       return false;
     }
   }
-  for (const FontDef& def : font_defs)
-    if (!rt::load_font(embedded(def.file), def.size, def.name, out.fonts[def.id])) {
-      if (error) *error = def.name;
-      return false;
-    }
+  if (!load_fonts(out.fonts, 0, font_wheel_bold, error)) return false;
   out.late = std::make_shared<WheelArt>(out);
   return true;
 }

@@ -1,0 +1,77 @@
+// The app's art as the desktop loads it: fonts baked by the build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/baked_fonts.h"
+#include "app/embedded.h"
+#include "app/font_table.h"
+#include "wheel/wheel_labels.h"
+
+namespace {
+
+std::span<const std::uint8_t> bake() { return app::embedded("fonts.baked"); }
+
+// The build's bake holds exactly what a launch would rasterise: every metric,
+// every glyph, every atlas byte.
+TEST(BakedFonts, AreTheFontsALaunchRasterises) {
+  std::vector<rt::Font> baked(app::font_table.size());
+  ASSERT_TRUE(app::read_baked_fonts(bake(), 0, common::font_count, baked));
+  for (const app::FontDef& def : app::font_table) {
+    rt::Font made;
+    ASSERT_TRUE(rt::load_font(app::embedded(def.file), def.size, def.name, made,
+                              def.names_only ? wheel::label_characters() : std::string_view{}));
+    const rt::Font& b = baked[def.id];
+    SCOPED_TRACE(def.name + std::string(" ") + std::to_string(def.size));
+    EXPECT_EQ(b.name, made.name);
+    EXPECT_EQ(b.size, made.size);
+    EXPECT_EQ(b.ascent, made.ascent);
+    EXPECT_EQ(b.line_height, made.line_height);
+    EXPECT_EQ(b.atlas_width, made.atlas_width);
+    EXPECT_EQ(b.atlas_height, made.atlas_height);
+    EXPECT_TRUE(b.atlas == made.atlas);
+    for (std::size_t g = 0; g < made.glyphs.size(); ++g) {
+      const rt::Glyph &x = b.glyphs[g], &y = made.glyphs[g];
+      EXPECT_TRUE(x.x0 == y.x0 && x.y0 == y.y0 && x.x1 == y.x1 && x.y1 == y.y1 && x.u0 == y.u0 &&
+                  x.v0 == y.v0 && x.u1 == y.u1 && x.v1 == y.v1 && x.advance == y.advance)
+          << "glyph " << static_cast<char>(rt::Font::first_char + g);
+    }
+  }
+}
+
+// A bake cut short or not a bake at all is refused, leaving the fonts as they
+// were, so the launch rasterises them instead; a part of one is read alone.
+TEST(BakedFonts, RefuseBadBytesAndReadAPartAlone) {
+  const std::span<const std::uint8_t> whole = bake();
+  ASSERT_GT(whole.size(), 100u);
+  std::vector<std::uint8_t> wrong_magic(whole.begin(), whole.end());
+  wrong_magic[0] = 'X';
+  struct Case {
+    const char* what;
+    std::span<const std::uint8_t> bytes;
+    int first, last;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0, 1},
+      {"the header alone", whole.first(8), 0, 1},
+      {"cut inside the first atlas", whole.first(whole.size() / 8), 0, 1},
+      {"cut before its end", whole.first(whole.size() - 1), 0, common::font_count},
+      {"not a bake", wrong_magic, 0, 1},
+      {"more fonts than it holds", whole, 0, common::font_count + 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<rt::Font> fonts(common::font_count + 1);
+    fonts[0].name = "untouched";
+    EXPECT_FALSE(app::read_baked_fonts(c.bytes, c.first, c.last, fonts)) << c.what;
+    EXPECT_EQ(fonts[0].name, "untouched") << c.what;
+  }
+
+  std::vector<rt::Font> fonts(common::font_count);
+  ASSERT_TRUE(app::read_baked_fonts(whole, common::font_wheel_bold, common::font_count, fonts));
+  EXPECT_TRUE(fonts[common::font_button].atlas.empty());
+  EXPECT_EQ(fonts[common::font_wheel_bold].name, "font_wheel_bold");
+  EXPECT_FALSE(fonts[common::font_count - 1].atlas.empty());
+}
+
+}  // namespace
