@@ -148,11 +148,15 @@ const SpriteDef& def_of(SpriteId id) {
 bool late(SpriteId id) { return id == spr_flavour_wheel_classic || id == spr_flavour_wheel_plain; }
 
 // Fonts [first, last) of the table, baked at build time where the build
-// baked them, else rasterised now; the wheel's names' fonts only with the
-// characters the names use.
-bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** error) {
+// baked them (their atlases left in the bake unless asked for), else
+// rasterised now; the wheel's names' fonts only with the characters the
+// names use.
+bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** error,
+                bool atlases = true) {
 #if FT_BAKED_FONTS
-  if (read_baked_fonts(embedded("fonts.baked"), first, last, fonts)) return true;
+  if (read_baked_fonts(embedded("fonts.baked"), first, last, fonts, atlases)) return true;
+#else
+  (void)atlases;
 #endif
   for (int i = first; i < last; ++i) {
     const FontDef& def = font_table[i];
@@ -183,17 +187,23 @@ bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
   return true;
 }
 
-// The wheel's images and its names' fonts, made once the host starts them.
-// The worker fills its own copies; finish() moves them into the assets on
-// the host's thread, so nothing the core reads changes under it.
-class WheelArt final : public rt::LateArt {
+// The art as a GPU host takes it. Its pixels are handed over at upload and
+// made again only if the GPU loses them: the sprites decoded again, the
+// fonts' atlases read from the bake again. The wheel's images and its
+// names' fonts are made once the host starts them; the worker fills its own
+// copies and finish() moves them into the assets on the host's thread, so
+// nothing the core reads changes under it.
+class GpuArt final : public rt::PlatformArt {
  public:
   // The sprites' and fonts' storage stays put when the assets are moved.
-  explicit WheelArt(rt::Assets& assets)
+  explicit GpuArt(rt::Assets& assets)
       : sprites_(assets.sprites.data()), fonts_(assets.fonts.data()) {
-    for (const SpriteId id : ids_) wanted_[id] = sprites_[id].frame_count > 0;
+    for (const SpriteId id : late_ids_) wanted_[id] = sprites_[id].frame_count > 0;
   }
-  ~WheelArt() override { join(); }
+  ~GpuArt() override { join(); }
+
+  // Hands over the RGBA of a sprite loaded already: the sprite keeps its alpha.
+  void take(SpriteId id) { pixels_[id] = rt::take_rgba(sprites_[id]); }
 
   void start() override {
     if (started_) return;
@@ -211,26 +221,37 @@ class WheelArt final : public rt::LateArt {
     join();
     if (!done_) make();
     finished_ = true;
-    for (const SpriteId id : ids_)
+    for (const SpriteId id : late_ids_)
       if (wanted_[id] && made_sprites_[id].frame_count > 0)
         sprites_[id] = std::move(made_sprites_[id]);
     for (int f = font_wheel_bold; f < font_count; ++f) fonts_[f] = std::move(made_fonts_[f]);
   }
 
-  std::vector<std::uint8_t> pixels(int sprite) override {
-    if (!finished_ || sprite < 0 || sprite >= sprite_count) return {};
+  std::vector<std::uint8_t> sprite_pixels(int sprite) override {
+    if (sprite < 0 || sprite >= sprite_count) return {};
     const auto id = static_cast<SpriteId>(sprite);
-    if (!late(id) || !wanted_[id]) return {};
+    if (late(id) && (!finished_ || !wanted_[id])) return {};
     if (!pixels_[id].empty()) return std::move(pixels_[id]);
     rt::Sprite again;
-    if (!load_sprite(def_of(id), again)) return {};
+    if (!sprites_[id].rgba.empty() || !load_sprite(def_of(id), again)) return {};
     return std::move(again.rgba);
+  }
+
+  std::vector<std::uint8_t> font_atlas(int font) override {
+    if (font < 0 || font >= font_count || !fonts_[font].atlas.empty()) return {};
+    if (font >= font_wheel_bold && !finished_) return {};
+    std::vector<rt::Font> one(font_count);
+#if FT_BAKED_FONTS
+    if (read_baked_fonts(embedded("fonts.baked"), font, font + 1, one))
+      return std::move(one[font].atlas);
+#endif
+    return {};
   }
 
  private:
   // On the worker: everything it touches is its own until done_ is set.
   void make() {
-    for (const SpriteId id : ids_) {
+    for (const SpriteId id : late_ids_) {
       rt::Sprite s;
       if (wanted_[id] && load_sprite(def_of(id), s)) {
         pixels_[id] = rt::take_rgba(s);
@@ -238,7 +259,7 @@ class WheelArt final : public rt::LateArt {
       }
     }
     made_fonts_.assign(font_count, {});
-    load_fonts(made_fonts_, font_wheel_bold, font_count, nullptr);
+    load_fonts(made_fonts_, font_wheel_bold, font_count, nullptr, false);
     done_.store(true, std::memory_order_release);
   }
   void join() {
@@ -247,7 +268,7 @@ class WheelArt final : public rt::LateArt {
 #endif
   }
 
-  static constexpr SpriteId ids_[] = {spr_flavour_wheel_classic, spr_flavour_wheel_plain};
+  static constexpr SpriteId late_ids_[] = {spr_flavour_wheel_classic, spr_flavour_wheel_plain};
   rt::Sprite* sprites_;
   rt::Font* fonts_;
   std::array<bool, sprite_count> wanted_{};
@@ -266,7 +287,7 @@ class WheelArt final : public rt::LateArt {
 bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedImage> provided) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
-  out.late.reset();
+  out.platform_art.reset();
   // Each sprite's outcome: false where it is missing or unreadable.
   std::array<bool, sprite_count> made{};
   const auto make = [&](const SpriteDef& def) {
@@ -290,10 +311,10 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
   return load_fonts(out.fonts, 0, font_count, error);
 }
 
-bool load_assets_wheel_later(rt::Assets& out, const char** error) {
+bool load_assets_for_gpu(rt::Assets& out, const char** error) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
-  out.late.reset();
+  out.platform_art.reset();
   for (const SpriteDef& def : sprite_defs) {
     rt::Sprite& sprite = out.sprites[def.id];
     if (optional(def.id) && none_embedded(def)) continue;
@@ -302,8 +323,11 @@ bool load_assets_wheel_later(rt::Assets& out, const char** error) {
       return false;
     }
   }
-  if (!load_fonts(out.fonts, 0, font_wheel_bold, error)) return false;
-  out.late = std::make_shared<WheelArt>(out);
+  if (!load_fonts(out.fonts, 0, font_wheel_bold, error, false)) return false;
+  auto art = std::make_shared<GpuArt>(out);
+  for (const SpriteDef& def : sprite_defs)
+    if (!late(def.id)) art->take(def.id);
+  out.platform_art = std::move(art);
   return true;
 }
 

@@ -41,8 +41,9 @@ class Reader {
   bool ok_ = true;
 };
 
-// Reads one font; with keep false, only steps over it.
-bool read_font(Reader& in, rt::Font& f, bool keep) {
+// Reads one font, or with keep false only steps over it; its atlas's bytes
+// only with atlas.
+bool read_font(Reader& in, rt::Font& f, bool keep, bool atlas) {
   std::uint32_t name_size = 0;
   std::int32_t w = 0, h = 0;
   if (!in.get(name_size) || name_size > in.left()) return false;
@@ -57,6 +58,7 @@ bool read_font(Reader& in, rt::Font& f, bool keep) {
   if (!keep) return in.skip(bytes);
   f.atlas_width = w;
   f.atlas_height = h;
+  if (!atlas) return in.skip(bytes);
   f.atlas.resize(bytes);
   return in.take(f.atlas.data(), bytes);
 }
@@ -81,7 +83,7 @@ std::string bake_fonts(std::span<const rt::Font> fonts) {
 }
 
 bool read_baked_fonts(std::span<const std::uint8_t> baked, int first, int last,
-                      std::vector<rt::Font>& out) {
+                      std::vector<rt::Font>& out, bool atlases) {
   Reader in(baked);
   char head[sizeof magic] = {};
   std::uint32_t count = 0;
@@ -91,7 +93,7 @@ bool read_baked_fonts(std::span<const std::uint8_t> baked, int first, int last,
     return false;
   std::vector<rt::Font> read(static_cast<std::size_t>(last));
   for (int i = 0; i < last; ++i)
-    if (!read_font(in, read[i], i >= first)) return false;
+    if (!read_font(in, read[i], i >= first, atlases)) return false;
   for (int i = first; i < last; ++i) out[i] = std::move(read[i]);
   return true;
 }

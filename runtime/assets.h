@@ -10,37 +10,40 @@
 
 namespace rt {
 
-// Art a host may have made after its first frame, beside the app: the
-// sprites and fonts only some scenes show. Until finish() its sprites have
-// their sizes, origins and frame counts but no pixels, mask or box, and its
-// fonts are empty.
-class LateArt {
+// Art whose pixels a host takes rather than the assets keeping them once it
+// has them on the GPU, and art it makes after its first frame, beside the
+// app: the sprites and fonts only some scenes show. Until finish() the late
+// sprites have their sizes, origins and frame counts but no mask or box, and
+// the late fonts are empty.
+class PlatformArt {
  public:
-  virtual ~LateArt() = default;
-  // Starts making it, on a thread of its own where there are threads.
+  virtual ~PlatformArt() = default;
+  // Starts making the late art, on a thread of its own where there are threads.
   virtual void start() = 0;
-  // Made, and finish() would not wait.
+  // It is made, and finish() would not wait.
   virtual bool ready() const = 0;
   // Waits for it and puts it in place; once done, later calls do nothing. A
-  // scene that shows the art calls this first, so what it draws never
+  // scene that shows late art calls this first, so what it draws never
   // depends on how soon the art was made.
   virtual void finish() = 0;
   virtual bool finished() const = 0;
-  // A late sprite's RGBA (straight alpha, frames stacked) after finish: the
-  // first call hands over the pixels made, later ones make them again (a
-  // platform whose textures were lost). Empty for any other sprite.
-  virtual std::vector<std::uint8_t> pixels(int sprite) = 0;
+  // The RGBA (straight alpha, frames stacked) of a sprite whose rgba the
+  // assets do not hold, and the atlas of such a font: the first call hands
+  // over what was made, later ones make it again (a host whose textures were
+  // lost). Empty for late art before finish() and for art the assets hold.
+  virtual std::vector<std::uint8_t> sprite_pixels(int sprite) = 0;
+  virtual std::vector<std::uint8_t> font_atlas(int font) = 0;
 };
 
 struct Assets {
   std::vector<Sprite> sprites;
   std::vector<Font> fonts;
-  std::shared_ptr<LateArt> late;  // null: everything is here from the start
+  std::shared_ptr<PlatformArt> platform_art;  // null: the assets hold every pixel
 };
 
 // Puts late art in place before a scene that shows it.
 inline void finish_late_art(const Assets& assets) {
-  if (assets.late) assets.late->finish();
+  if (assets.platform_art) assets.platform_art->finish();
 }
 
 }  // namespace rt

@@ -897,7 +897,7 @@ TEST_F(SdlApp, DrawsTheWheelsLateArtAsArtLoadedWhole) {
   };
   const auto whole = wheel_zoomed_reset();
   static rt::Assets late;  // outlives the app, whichever way the test ends
-  ASSERT_TRUE(app::load_assets_wheel_later(late));
+  ASSERT_TRUE(app::load_assets_for_gpu(late));
   art_ = &late;
   open();
   dismiss_disclaimer();

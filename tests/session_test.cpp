@@ -272,12 +272,12 @@ TEST(SessionReplay, TheWheelsArtMadeLateGivesTheSameTour) {
   while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
   for (const bool started : {true, false}) {
     rt::Assets assets;
-    ASSERT_TRUE(app::load_assets_wheel_later(assets));
-    ASSERT_NE(assets.late, nullptr);
-    if (started) assets.late->start();
+    ASSERT_TRUE(app::load_assets_for_gpu(assets));
+    ASSERT_NE(assets.platform_art, nullptr);
+    if (started) assets.platform_art->start();
     headless::Replay replay(tour, assets);
     replay.run();
-    EXPECT_TRUE(assets.late->finished());
+    EXPECT_TRUE(assets.platform_art->finished());
     EXPECT_EQ(rt::hash_text(replay.hash()), stored) << (started ? "started" : "not started");
   }
 }

@@ -231,13 +231,13 @@ void Platform::run_frame() {
 
 // The art the first screens do without is made once they are shown.
 void Platform::presented() {
-  if (assets_->late) assets_->late->start();
+  if (assets_->platform_art) assets_->platform_art->start();
 }
 
 // Late art is taken in once made (or once a scene that shows it has waited
 // for it) and uploaded before the frame that may draw it.
 void Platform::place_late_art() {
-  const std::shared_ptr<rt::LateArt>& late = assets_->late;
+  const std::shared_ptr<rt::PlatformArt>& late = assets_->platform_art;
   if (!late || late_placed_ || !(late->finished() || late->ready())) return;
   late->finish();
   renderer_->upload_late();

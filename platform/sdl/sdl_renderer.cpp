@@ -102,27 +102,31 @@ bool Renderer::upload_assets() {
   return upload_late();
 }
 
-// Late art gives its pixels once it is finished: the first upload takes
-// those it made, and one after a device reset has them made again.
+// Art whose pixels the assets do not hold gets them from the platform art,
+// handed over for the first upload and made again after a device reset;
+// late art has none to give until it is finished.
 bool Renderer::upload_late() {
+  rt::PlatformArt* art = assets_.platform_art.get();
   for (std::size_t i = 0; i < sprites_.size(); ++i) {
     const rt::Sprite& s = assets_.sprites[i];
     if (sprites_[i] || s.width <= 0 || s.height <= 0 || s.frame_count <= 0) continue;
-    std::vector<std::uint8_t> late;
-    if (s.rgba.empty()) {
-      if (!assets_.late || !assets_.late->finished()) continue;
-      late = assets_.late->pixels(static_cast<int>(i));
-      if (late.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) continue;
-    }
-    const std::vector<std::uint8_t> px = bleed_edges(s, s.rgba.empty() ? late : s.rgba);
+    std::vector<std::uint8_t> given;
+    if (s.rgba.empty() && art) given = art->sprite_pixels(static_cast<int>(i));
+    const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
+    if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) continue;
+    const std::vector<std::uint8_t> px = bleed_edges(s, rgba);
     sprites_[i] = make_static(r_, px.data(), s.width, s.height * s.frame_count);
     if (!sprites_[i]) return false;
   }
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     const rt::Font& f = assets_.fonts[i];
     if (fonts_[i] || f.atlas_width <= 0 || f.atlas_height <= 0) continue;
-    std::vector<std::uint8_t> px(f.atlas.size() * 4, 255);
-    for (std::size_t k = 0; k < f.atlas.size(); ++k) px[k * 4 + 3] = f.atlas[k];
+    std::vector<std::uint8_t> given;
+    if (f.atlas.empty() && art) given = art->font_atlas(static_cast<int>(i));
+    const std::vector<std::uint8_t>& atlas = f.atlas.empty() ? given : f.atlas;
+    if (atlas.size() != static_cast<std::size_t>(f.atlas_width) * f.atlas_height) continue;
+    std::vector<std::uint8_t> px(atlas.size() * 4, 255);
+    for (std::size_t k = 0; k < atlas.size(); ++k) px[k * 4 + 3] = atlas[k];
     fonts_[i] = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
     if (!fonts_[i]) return false;
   }
