@@ -543,6 +543,7 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   };
   EXPECT_TRUE(near(pixel(10, 50), quarter(before), 3)) << "the frozen screen, dimmed";
   EXPECT_TRUE(near(pixel(360, 950), rt::c_white, 3)) << "the disclaimer's card";
+  app_->wait_for_saves();  // written beside the frames, not before them
   EXPECT_NE(read_file(settings).find("number=120"), std::string::npos);
 
   tap(Device::mouse, 360, 900);

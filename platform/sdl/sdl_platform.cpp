@@ -135,6 +135,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
   const std::string folder = settings_folder();
   settings_ = std::make_unique<FileSettings>(folder.empty() ? "" : folder + "settings.ini");
+  saves_ = std::make_unique<BackgroundSaves>(*settings_);
   if (const rt::Session* replay = session.replay) {
     // The recorded phone, centred like an emulated one.
     emulated_ = true;
@@ -145,7 +146,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
     const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
     if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
     emulated_ = choice.emulated;
-    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, settings_.get(),
+    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, saves_.get(),
                                       session.reduced_motion});
   }
   if (session.record) game_->record(*session.record);

@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "platform/sdl/atspi_bridge.h"
+#include "platform/sdl/background_saves.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/settings_file.h"
 #include "runtime/frame_clock.h"
@@ -74,6 +75,8 @@ class Platform {
   SDL_Window* window() const { return window_; }
   Renderer& renderer() { return *renderer_; }
   const FileSettings& settings() const { return *settings_; }
+  // Waits until the settings saved so far are on disk.
+  void wait_for_saves() { saves_->wait(); }
   // The screen as screen readers see it; null when the session has no
   // accessibility bus.
   const AtspiBridge* atspi() const { return atspi_.get(); }
@@ -103,7 +106,8 @@ class Platform {
   std::unique_ptr<Renderer> renderer_;
   // Both outlive the game, which reads and writes one of them.
   std::unique_ptr<FileSettings> settings_;
-  rt::MemorySettings replay_settings_;  // a replayed session's
+  std::unique_ptr<BackgroundSaves> saves_;  // the game's way to settings_
+  rt::MemorySettings replay_settings_;      // a replayed session's
   std::optional<app::Game> game_;
   std::unique_ptr<AtspiBridge> atspi_;
   rt::FrameClock clock_;
