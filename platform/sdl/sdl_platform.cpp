@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,7 @@ std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t
 }
 
 Platform::~Platform() {
+  if (finding_atspi_.valid()) finding_atspi_.wait();
   atspi_.reset();
   renderer_.reset();
   if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
@@ -164,7 +166,10 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
 
   place_window();
   SDL_ShowWindow(window_);
-  atspi_ = AtspiBridge::connect();
+  // Finding the accessibility bus takes round trips over D-Bus, up to its
+  // budget: it goes on beside the first frames instead of before them.
+  if (AtspiBridge::bus_named())
+    finding_atspi_ = std::async(std::launch::async, [] { return AtspiBridge::connect(); });
   return OpenError::none;
 }
 
@@ -254,6 +259,9 @@ void Platform::step_and_draw() {
   if (game_->ended()) return;
   place_late_art();
   renderer_->draw(game_->draw_list());
+  if (finding_atspi_.valid() &&
+      finding_atspi_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    atspi_ = finding_atspi_.get();
   if (atspi_) atspi_->update(*game_, placement());
 }
 
@@ -444,6 +452,11 @@ SDL_FPoint Platform::to_window(double x, double y) const {
   const float px = box.x + static_cast<float>(x) * box.scale;
   const float py = box.y + static_cast<float>(y) * box.scale;
   return {ow > 0 ? px * ww / ow : px, oh > 0 ? py * wh / oh : py};
+}
+
+const AtspiBridge* Platform::atspi() {
+  if (finding_atspi_.valid()) atspi_ = finding_atspi_.get();
+  return atspi_.get();
 }
 
 Pixels Platform::read_pixels() {

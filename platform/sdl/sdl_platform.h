@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,8 @@ class Platform {
   // Waits until the settings saved so far are on disk.
   void wait_for_saves() { saves_->wait(); }
   // The screen as screen readers see it; null when the session has no
-  // accessibility bus.
-  const AtspiBridge* atspi() const { return atspi_.get(); }
+  // accessibility bus. Waits for the bus to be found.
+  const AtspiBridge* atspi();
 
  private:
   Platform() = default;
@@ -110,6 +111,8 @@ class Platform {
   rt::MemorySettings replay_settings_;      // a replayed session's
   std::optional<app::Game> game_;
   std::unique_ptr<AtspiBridge> atspi_;
+  // The bus being found beside the first frames; taken once found.
+  std::future<std::unique_ptr<AtspiBridge>> finding_atspi_;
   rt::FrameClock clock_;
   // The device that went down first owns the gesture until it is released.
   Owner owner_ = Owner::none;
