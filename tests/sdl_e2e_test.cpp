@@ -908,6 +908,26 @@ TEST_F(SdlApp, DrawsTheWheelsLateArtAsArtLoadedWhole) {
     EXPECT_TRUE(whole[i] == made_late[i]) << "shot " << i << " differs";
 }
 
+// Late art goes to the GPU a big image a frame, but never after the frame
+// that draws it: the plain wheel drawn first is uploaded first, the classic
+// one the frame after.
+TEST_F(SdlApp, UploadsTheLateArtAFrameDrawsBeforeTheRest) {
+  static rt::Assets late;  // outlives the renderer, whichever way the test ends
+  ASSERT_TRUE(app::load_assets_for_gpu(late));
+  sdl::Renderer renderer(SDL_GetRenderer(app_->window()), late);
+  ASSERT_TRUE(renderer.init(720, 1280));
+  late.platform_art->finish();
+  renderer.queue_missing();
+  rt::DrawList list;
+  rt::Canvas(late, list).sprite(common::spr_flavour_wheel_plain, 0, 360, 640);
+  EXPECT_FALSE(renderer.upload_queued(list)) << "the classic wheel waits a frame";
+  renderer.draw(list);
+  sdl::Pixels px;
+  ASSERT_TRUE(renderer.read_pixels(px));
+  EXPECT_FALSE(near(at(px, 360, 640), paper, 3)) << "the plain wheel is drawn";
+  EXPECT_TRUE(renderer.upload_queued(list));
+}
+
 // The window's icon is the app's own round icon: clear at the corners, the
 // disc's warm brown at the edge.
 TEST(SdlWindow, CarriesTheAppIcon) {

@@ -241,13 +241,17 @@ void Platform::presented() {
 }
 
 // Late art is taken in once made (or once a scene that shows it has waited
-// for it) and uploaded before the frame that may draw it.
+// for it) and uploaded over the next frames, what a frame draws before it.
 void Platform::place_late_art() {
   const std::shared_ptr<rt::PlatformArt>& late = assets_->platform_art;
-  if (!late || late_placed_ || !(late->finished() || late->ready())) return;
-  late->finish();
-  renderer_->upload_late();
-  late_placed_ = true;
+  if (!late || late_placed_) return;
+  if (!late_queued_) {
+    if (!late->finished() && !late->ready()) return;
+    late->finish();
+    renderer_->queue_missing();
+    late_queued_ = true;
+  }
+  late_placed_ = renderer_->upload_queued(game_->draw_list());
 }
 
 // Every logical frame is drawn, presented or not: the logical surface must

@@ -101,7 +101,8 @@ class Platform {
 
   bool sdl_started_ = false;
   const rt::Assets* assets_ = nullptr;
-  bool late_placed_ = false;  // the late art is in place and uploaded
+  bool late_queued_ = false;  // the late art is in place, queued for upload
+  bool late_placed_ = false;  // and all uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

@@ -99,38 +99,77 @@ bool Renderer::init(int surface_w, double surface_h) {
 bool Renderer::upload_assets() {
   sprites_.assign(assets_.sprites.size(), nullptr);
   fonts_.assign(assets_.fonts.size(), nullptr);
-  return upload_late();
+  queued_sprites_.clear();
+  queued_fonts_.clear();
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!upload_sprite(static_cast<int>(i))) return false;
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (!upload_font(static_cast<int>(i))) return false;
+  return true;
 }
 
 // Art whose pixels the assets do not hold gets them from the platform art,
 // handed over for the first upload and made again after a device reset;
-// late art has none to give until it is finished.
-bool Renderer::upload_late() {
-  rt::PlatformArt* art = assets_.platform_art.get();
-  for (std::size_t i = 0; i < sprites_.size(); ++i) {
-    const rt::Sprite& s = assets_.sprites[i];
-    if (sprites_[i] || s.width <= 0 || s.height <= 0 || s.frame_count <= 0) continue;
-    std::vector<std::uint8_t> given;
-    if (s.rgba.empty() && art) given = art->sprite_pixels(static_cast<int>(i));
-    const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
-    if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) continue;
-    const std::vector<std::uint8_t> px = bleed_edges(s, rgba);
-    sprites_[i] = make_static(r_, px.data(), s.width, s.height * s.frame_count);
-    if (!sprites_[i]) return false;
+// late art has none to give until it is finished. False only when SDL
+// fails to make a texture for pixels it was given.
+bool Renderer::upload_sprite(int id) {
+  const rt::Sprite& s = assets_.sprites[static_cast<std::size_t>(id)];
+  SDL_Texture*& t = sprites_[static_cast<std::size_t>(id)];
+  if (t || s.width <= 0 || s.height <= 0 || s.frame_count <= 0) return true;
+  std::vector<std::uint8_t> given;
+  if (s.rgba.empty() && assets_.platform_art) given = assets_.platform_art->sprite_pixels(id);
+  const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
+  if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) return true;
+  const std::vector<std::uint8_t> px = bleed_edges(s, rgba);
+  t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
+  return t != nullptr;
+}
+
+bool Renderer::upload_font(int id) {
+  const rt::Font& f = assets_.fonts[static_cast<std::size_t>(id)];
+  SDL_Texture*& t = fonts_[static_cast<std::size_t>(id)];
+  if (t || f.atlas_width <= 0 || f.atlas_height <= 0) return true;
+  std::vector<std::uint8_t> given;
+  if (f.atlas.empty() && assets_.platform_art) given = assets_.platform_art->font_atlas(id);
+  const std::vector<std::uint8_t>& atlas = f.atlas.empty() ? given : f.atlas;
+  if (atlas.size() != static_cast<std::size_t>(f.atlas_width) * f.atlas_height) return true;
+  std::vector<std::uint8_t> px(atlas.size() * 4, 255);
+  for (std::size_t k = 0; k < atlas.size(); ++k) px[k * 4 + 3] = atlas[k];
+  t = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
+  return t != nullptr;
+}
+
+void Renderer::queue_missing() {
+  queued_sprites_.clear();
+  queued_fonts_.clear();
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!sprites_[i]) queued_sprites_.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (!fonts_[i]) queued_fonts_.push_back(static_cast<int>(i));
+}
+
+// A big image takes a frame's worth of work to upload (the wheel's, 6 ms
+// here): those the frame draws go now, else the next one, so no frame waits
+// for more than it must.
+bool Renderer::upload_queued(const rt::DrawList& list) {
+  const auto drawn = [&](int id) {
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::sprite && c.resource == id) return true;
+    return false;
+  };
+  const std::size_t before = queued_sprites_.size();
+  std::erase_if(queued_sprites_, [&](int id) {
+    if (!drawn(id)) return false;
+    upload_sprite(id);
+    return true;
+  });
+  if (queued_sprites_.size() == before && !queued_sprites_.empty()) {
+    upload_sprite(queued_sprites_.front());
+    queued_sprites_.erase(queued_sprites_.begin());
   }
-  for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    const rt::Font& f = assets_.fonts[i];
-    if (fonts_[i] || f.atlas_width <= 0 || f.atlas_height <= 0) continue;
-    std::vector<std::uint8_t> given;
-    if (f.atlas.empty() && art) given = art->font_atlas(static_cast<int>(i));
-    const std::vector<std::uint8_t>& atlas = f.atlas.empty() ? given : f.atlas;
-    if (atlas.size() != static_cast<std::size_t>(f.atlas_width) * f.atlas_height) continue;
-    std::vector<std::uint8_t> px(atlas.size() * 4, 255);
-    for (std::size_t k = 0; k < atlas.size(); ++k) px[k * 4 + 3] = atlas[k];
-    fonts_[i] = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
-    if (!fonts_[i]) return false;
-  }
-  return true;
+  for (const int id : queued_fonts_) upload_font(id);
+  queued_fonts_.clear();
+  return queued_sprites_.empty();
 }
 
 void Renderer::free_textures() {

@@ -59,8 +59,12 @@ class Renderer {
   void drop_targets();
   // The GPU device was reset: every texture is made again.
   bool reset_device();
-  // Uploads the art that has arrived since (late art, once finished).
-  bool upload_late();
+  // Late art has arrived: every sprite and font still without a texture
+  // is queued for upload_queued, which uploads the sprites this frame draws
+  // (or if none, the next one) and every font, and says whether the queue is
+  // empty.
+  void queue_missing();
+  bool upload_queued(const rt::DrawList& list);
 
  private:
   struct Batch {
@@ -70,6 +74,8 @@ class Renderer {
   };
 
   bool upload_assets();
+  bool upload_sprite(int id);
+  bool upload_font(int id);
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy);
@@ -93,9 +99,10 @@ class Renderer {
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
-  std::vector<SDL_Texture*> sprites_;   // by sprite id
-  std::vector<SDL_Texture*> fonts_;     // by font id
-  std::vector<SDL_Texture*> surfaces_;  // by the app's surface id; null when gone
+  std::vector<SDL_Texture*> sprites_;               // by sprite id
+  std::vector<SDL_Texture*> fonts_;                 // by font id
+  std::vector<SDL_Texture*> surfaces_;              // by the app's surface id; null when gone
+  std::vector<int> queued_sprites_, queued_fonts_;  // late art still to upload
   Batch batch_;
 };
 
