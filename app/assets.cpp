@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 #if FT_DECODE_THREAD
 #include <thread>
@@ -14,6 +16,9 @@
 #include "app/font_table.h"
 #if FT_BAKED_FONTS
 #include "app/baked_fonts.h"
+#endif
+#if FT_RAW_ART
+#include "app/raw_art.h"
 #endif
 #include "runtime/stb.h"
 #include "wheel/wheel_labels.h"
@@ -79,9 +84,43 @@ bool take_provided(const SpriteDef& def, const ProvidedImage& image, rt::Sprite&
   return true;
 }
 
+// The build's raw form of a frame's PNG, where it made one (raw_art.h).
+std::span<const std::uint8_t> embedded_raw(std::string_view png) {
+#if FT_RAW_ART
+  std::string name(png.substr(0, png.rfind('.')));
+  name += ".rgba.zst";
+  return embedded(name);
+#else
+  (void)png;
+  return {};
+#endif
+}
+
 bool none_embedded(const SpriteDef& def) {
   for (const char* frame : def.frames)
-    if (!embedded(frame).empty()) return false;
+    if (!embedded(frame).empty() || !embedded_raw(frame).empty()) return false;
+  return true;
+}
+
+// A frame's pixels, from its raw form or else its PNG, appended to rgba.
+bool decode_frame(const char* frame, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+#if FT_RAW_ART
+  if (const auto raw = embedded_raw(frame); !raw.empty()) {
+    std::vector<std::uint8_t> px;
+    if (!decode_raw_art(raw, w, h, px)) return false;
+    if (rgba.empty()) return rgba.swap(px), true;
+    rgba.insert(rgba.end(), px.begin(), px.end());
+    return true;
+  }
+#endif
+  const auto bytes = embedded(frame);
+  if (bytes.empty()) return false;
+  int channels = 0;
+  unsigned char* px =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!px) return false;
+  rgba.insert(rgba.end(), px, px + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(px);
   return true;
 }
 
@@ -89,20 +128,11 @@ bool load_sprite(const SpriteDef& def, rt::Sprite& out) {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
   for (const char* frame : def.frames) {
-    const auto bytes = embedded(frame);
-    if (bytes.empty()) return false;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!px) return false;
-    const bool same = rgba.empty() || (w == width && h == height);
-    if (same) {
-      width = w;
-      height = h;
-      rgba.insert(rgba.end(), px, px + static_cast<std::size_t>(w) * h * 4);
-    }
-    stbi_image_free(px);
-    if (!same) return false;
+    int w = 0, h = 0;
+    const bool first = rgba.empty();
+    if (!decode_frame(frame, w, h, rgba) || (!first && (w != width || h != height))) return false;
+    width = w;
+    height = h;
   }
   out = rt::make_sprite(def.name, width, height, static_cast<int>(def.frames.size()),
                         std::move(rgba), def.xorigin, def.yorigin);
@@ -172,10 +202,16 @@ bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** 
 // A late sprite's sizes from its image's header, so the core can lay it out
 // before its pixels are decoded.
 bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
-  const auto bytes = embedded(*def.frames.begin());
+  if (def.frames.size() != 1) return false;
+  const char* frame = *def.frames.begin();
+  const auto bytes = embedded(frame);
   int w = 0, h = 0, channels = 0;
-  if (def.frames.size() != 1 ||
-      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+#if FT_RAW_ART
+  if (const auto raw = embedded_raw(frame); !raw.empty()) {
+    if (!raw_art_size(raw, w, h)) return false;
+  } else
+#endif
+      if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
     return false;
   out = rt::Sprite{};
   out.name = def.name;

@@ -1,12 +1,17 @@
-// The app's art as the desktop loads it: fonts baked by the build.
+// The app's art as the desktop loads it: fonts baked by the build, the
+// wheel's images stored as compressed RGBA.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/baked_fonts.h"
 #include "app/embedded.h"
 #include "app/font_table.h"
+#include "app/raw_art.h"
+#include "runtime/stb.h"
 #include "wheel/wheel_labels.h"
 
 namespace {
@@ -72,6 +77,60 @@ TEST(BakedFonts, RefuseBadBytesAndReadAPartAlone) {
   EXPECT_TRUE(fonts[common::font_button].atlas.empty());
   EXPECT_EQ(fonts[common::font_wheel_bold].name, "font_wheel_bold");
   EXPECT_FALSE(fonts[common::font_count - 1].atlas.empty());
+}
+
+// The stored wheels are the very pixels the PNGs the build drew decode to.
+TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFrom) {
+  for (const std::string name : {"spr_flavour_wheel_classic", "spr_flavour_wheel_plain"}) {
+    std::ifstream in(std::string(FT_ART_DIR) + "/" + name + ".png", std::ios::binary);
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    ASSERT_NE(px, nullptr) << name;
+    const std::vector<std::uint8_t> want(px, px + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(px);
+    int rw = 0, rh = 0;
+    std::vector<std::uint8_t> got;
+    ASSERT_TRUE(app::decode_raw_art(app::embedded(name + ".rgba.zst"), rw, rh, got)) << name;
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rh, h);
+    EXPECT_TRUE(got == want) << name;
+  }
+}
+
+// Stored art that is cut, foreign or says another size than it holds is
+// refused before anything is made for it.
+TEST(RawArt, RefusesBadBytes) {
+  const std::vector<std::uint8_t> pixels(8 * 4 * 4, 200);
+  const std::string good = app::encode_raw_art(8, 4, pixels);
+  const auto bytes = [](std::string s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  std::string wider = good;
+  wider[4] = 9;
+  std::string huge = good;
+  huge[6] = 0x7f;
+  std::string foreign = good;
+  foreign[0] = 'P';
+  const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+      {"empty", {}},
+      {"the header alone", bytes(good.substr(0, 12))},
+      {"cut", bytes(good.substr(0, good.size() - 3))},
+      {"not ours", bytes(foreign)},
+      {"one column more than it holds", bytes(wider)},
+      {"too large to be art", bytes(huge)},
+  };
+  for (const auto& [what, b] : cases) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> out{1, 2, 3};
+    EXPECT_FALSE(app::decode_raw_art(b, w, h, out)) << what;
+    EXPECT_TRUE(out.empty()) << what;
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(app::decode_raw_art(bytes(good), w, h, out));
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 4);
+  EXPECT_TRUE(out == pixels);
 }
 
 }  // namespace
