@@ -79,9 +79,12 @@ TEST(BakedFonts, RefuseBadBytesAndReadAPartAlone) {
   EXPECT_FALSE(fonts[common::font_count - 1].atlas.empty());
 }
 
-// The stored wheels are the very pixels the PNGs the build drew decode to.
+// The stored sprites are the very pixels the PNGs the build drew decode to.
 TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFrom) {
-  for (const std::string name : {"spr_flavour_wheel_classic", "spr_flavour_wheel_plain"}) {
+  for (const std::string name :
+       {"spr_button", "spr_button_mask", "spr_button_arrow_0", "spr_button_arrow_1", "spr_textbox",
+        "spr_button_toggle_to_classic", "spr_button_toggle_to_new", "spr_button_search",
+        "spr_flavour_wheel_classic", "spr_flavour_wheel_plain"}) {
     std::ifstream in(std::string(FT_ART_DIR) + "/" + name + ".png", std::ios::binary);
     const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
     int w = 0, h = 0, channels = 0;
