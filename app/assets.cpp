@@ -175,7 +175,9 @@ const SpriteDef& def_of(SpriteId id) {
   return sprite_defs[0];
 }
 
+#if FT_GPU_ART
 bool late(SpriteId id) { return id == spr_flavour_wheel_classic || id == spr_flavour_wheel_plain; }
+#endif
 
 // Fonts [first, last) of the table, baked at build time where the build
 // baked them (their atlases left in the bake unless asked for), else
@@ -199,6 +201,7 @@ bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** 
   return true;
 }
 
+#if FT_GPU_ART
 // A late sprite's sizes from its image's header, so the core can lay it out
 // before its pixels are decoded.
 bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
@@ -318,6 +321,8 @@ class GpuArt final : public rt::PlatformArt {
 #endif
 };
 
+#endif  // FT_GPU_ART
+
 }  // namespace
 
 bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedImage> provided) {
@@ -347,6 +352,7 @@ bool load_assets(rt::Assets& out, const char** error, std::span<const ProvidedIm
   return load_fonts(out.fonts, 0, font_count, error);
 }
 
+#if FT_GPU_ART
 bool load_assets_for_gpu(rt::Assets& out, const char** error) {
   out.sprites.assign(sprite_count, {});
   out.fonts.assign(font_count, {});
@@ -366,5 +372,7 @@ bool load_assets_for_gpu(rt::Assets& out, const char** error) {
   out.platform_art = std::move(art);
   return true;
 }
+
+#endif  // FT_GPU_ART
 
 }  // namespace app

@@ -43,6 +43,7 @@ bool load_assets(rt::Assets& out, const char** error = nullptr,
 // names' fonts are made late, once the host starts them after its first
 // frame; the wheel's scene finishes them before it shows them. out may be
 // moved, not copied: out.platform_art fills the sprites and fonts it made.
+// Desktop builds only.
 bool load_assets_for_gpu(rt::Assets& out, const char** error = nullptr);
 
 }  // namespace app

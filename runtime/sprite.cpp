@@ -35,21 +35,15 @@ Sprite make_sprite(std::string name, int width, int frame_height, int frame_coun
   s.rgba = std::move(rgba);
   s.bbox_left = width;
   s.bbox_top = frame_height;
-  // Straight through the alpha bytes: a launch does this for every sprite.
-  const std::size_t pixels = static_cast<std::size_t>(width) * frame_height * frame_count;
-  const std::uint8_t* a = s.rgba.size() >= pixels * 4 ? s.rgba.data() + 3 : nullptr;
-  for (int f = 0; a && f < frame_count; ++f)
-    for (int y = 0; y < frame_height; ++y, a += static_cast<std::size_t>(width) * 4) {
-      int x0 = 0;
-      while (x0 < width && a[x0 * 4] == 0) ++x0;
-      if (x0 == width) continue;
-      int x1 = width - 1;
-      while (a[x1 * 4] == 0) --x1;
-      if (x0 < s.bbox_left) s.bbox_left = x0;
-      if (x1 > s.bbox_right) s.bbox_right = x1;
-      if (y < s.bbox_top) s.bbox_top = y;
-      if (y > s.bbox_bottom) s.bbox_bottom = y;
-    }
+  for (int f = 0; f < frame_count; ++f)
+    for (int y = 0; y < frame_height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (s.alpha_at(f, x, y) > 0) {
+          if (x < s.bbox_left) s.bbox_left = x;
+          if (x > s.bbox_right) s.bbox_right = x;
+          if (y < s.bbox_top) s.bbox_top = y;
+          if (y > s.bbox_bottom) s.bbox_bottom = y;
+        }
   if (s.bbox_right < 0) s.bbox_left = s.bbox_top = 0;
   return s;
 }
