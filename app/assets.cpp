@@ -108,8 +108,10 @@ bool decode_frame(const char* frame, int& w, int& h, std::vector<std::uint8_t>& 
   if (const auto raw = embedded_raw(frame); !raw.empty()) {
     std::vector<std::uint8_t> px;
     if (!decode_raw_art(raw, w, h, px)) return false;
-    if (rgba.empty()) return rgba.swap(px), true;
-    rgba.insert(rgba.end(), px.begin(), px.end());
+    if (rgba.empty())
+      rgba.swap(px);
+    else
+      rgba.insert(rgba.end(), px.begin(), px.end());
     return true;
   }
 #endif
@@ -202,20 +204,21 @@ bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** 
 }
 
 #if FT_GPU_ART
-// A late sprite's sizes from its image's header, so the core can lay it out
-// before its pixels are decoded.
-bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
-  if (def.frames.size() != 1) return false;
-  const char* frame = *def.frames.begin();
-  const auto bytes = embedded(frame);
-  int w = 0, h = 0, channels = 0;
+// An embedded frame's size, from its header alone.
+bool frame_size(const char* frame, int& w, int& h) {
 #if FT_RAW_ART
-  if (const auto raw = embedded_raw(frame); !raw.empty()) {
-    if (!raw_art_size(raw, w, h)) return false;
-  } else
+  if (const auto raw = embedded_raw(frame); !raw.empty()) return raw_art_size(raw, w, h);
 #endif
-      if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
-    return false;
+  const auto bytes = embedded(frame);
+  int channels = 0;
+  return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels);
+}
+
+// A late sprite's sizes, so the core can lay it out before its pixels are
+// decoded.
+bool size_sprite(const SpriteDef& def, rt::Sprite& out) {
+  int w = 0, h = 0;
+  if (def.frames.size() != 1 || !frame_size(*def.frames.begin(), w, h)) return false;
   out = rt::Sprite{};
   out.name = def.name;
   out.width = w;
