@@ -245,7 +245,7 @@ class GpuArt final : public rt::PlatformArt {
   ~GpuArt() override { join(); }
 
   // Hands over the RGBA of a sprite loaded already: the sprite keeps its alpha.
-  void take(SpriteId id) { pixels_[id] = rt::take_rgba(sprites_[id]); }
+  void take(SpriteId id) { pixels_[id] = for_gpu(id, rt::take_rgba(sprites_[id])); }
 
   void start() override {
     if (started_) return;
@@ -276,7 +276,7 @@ class GpuArt final : public rt::PlatformArt {
     if (!pixels_[id].empty()) return std::move(pixels_[id]);
     rt::Sprite again;
     if (!sprites_[id].rgba.empty() || !load_sprite(def_of(id), again)) return {};
-    return std::move(again.rgba);
+    return for_gpu(id, std::move(again.rgba));
   }
 
   std::vector<std::uint8_t> font_atlas(int font) override {
@@ -291,12 +291,24 @@ class GpuArt final : public rt::PlatformArt {
   }
 
  private:
+  // Pixels as they are handed over: with their edges bled, as the stored
+  // form comes; a sprite that came as a PNG is bled here. The sizes read
+  // are set before the worker starts and not changed while it runs.
+  std::vector<std::uint8_t> for_gpu(SpriteId id, std::vector<std::uint8_t> rgba) const {
+    for (const char* frame : def_of(id).frames)
+      if (embedded_raw(frame).empty()) {
+        const rt::Sprite& s = sprites_[id];
+        return bleed_edges(s.width, s.height, s.frame_count, rgba);
+      }
+    return rgba;
+  }
+
   // On the worker: everything it touches is its own until done_ is set.
   void make() {
     for (const SpriteId id : late_ids_) {
       rt::Sprite s;
       if (wanted_[id] && load_sprite(def_of(id), s)) {
-        pixels_[id] = rt::take_rgba(s);
+        pixels_[id] = for_gpu(id, rt::take_rgba(s));
         made_sprites_[id] = std::move(s);
       }
     }

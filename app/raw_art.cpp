@@ -55,4 +55,29 @@ std::string encode_raw_art(int width, int height, std::span<const std::uint8_t> 
   return out;
 }
 
+std::vector<std::uint8_t> bleed_edges(int width, int height, int frames,
+                                      std::span<const std::uint8_t> rgba) {
+  std::vector<std::uint8_t> out(rgba.begin(), rgba.end());
+  const int w = width, h = height;
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::size_t at = ((static_cast<std::size_t>(f) * h + y) * w + x) * 4;
+        if (rgba[at + 3] != 0) continue;
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const std::size_t o = ((static_cast<std::size_t>(f) * h + ny) * w + nx) * 4;
+            if (rgba[o + 3] == 0) continue;
+            for (int k = 0; k < 3; ++k) sum[k] += rgba[o + k];
+            ++n;
+          }
+        if (n > 0)
+          for (int k = 0; k < 3; ++k) out[at + k] = static_cast<std::uint8_t>(sum[k] / n);
+      }
+  return out;
+}
+
 }  // namespace app

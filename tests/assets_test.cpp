@@ -79,8 +79,10 @@ TEST(BakedFonts, RefuseBadBytesAndReadAPartAlone) {
   EXPECT_FALSE(fonts[common::font_count - 1].atlas.empty());
 }
 
-// The stored sprites are the very pixels the PNGs the build drew decode to.
-TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFrom) {
+// The stored sprites are the very pixels the PNGs the build drew decode to,
+// edges bled, so bleeding them again (as the renderer did at every launch)
+// would change nothing.
+TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFromBled) {
   for (const std::string name :
        {"spr_button", "spr_button_mask", "spr_button_arrow_0", "spr_button_arrow_1", "spr_textbox",
         "spr_button_toggle_to_classic", "spr_button_toggle_to_new", "spr_button_search",
@@ -91,7 +93,8 @@ TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFrom) {
     unsigned char* px =
         stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
     ASSERT_NE(px, nullptr) << name;
-    const std::vector<std::uint8_t> want(px, px + static_cast<std::size_t>(w) * h * 4);
+    const std::vector<std::uint8_t> want =
+        app::bleed_edges(w, h, 1, {px, static_cast<std::size_t>(w) * h * 4});
     stbi_image_free(px);
     int rw = 0, rh = 0;
     std::vector<std::uint8_t> got;
@@ -99,6 +102,7 @@ TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFrom) {
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
     EXPECT_TRUE(got == want) << name;
+    EXPECT_TRUE(app::bleed_edges(w, h, 1, got) == got) << name;
   }
 }
 

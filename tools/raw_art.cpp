@@ -1,5 +1,6 @@
 // Stores a PNG of the app's art as its raw RGBA compressed with zstd, decoded
-// here with the same stb_image the app would decode the PNG with:
+// here with the same stb_image the app would decode the PNG with, its edges
+// bled as the desktop's renderer wants them:
 //
 //   ft_raw_art IN.png OUT
 #include "app/raw_art.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ft_raw_art: cannot decode %s\n", argv[1]);
     return 1;
   }
-  const std::string stored = app::encode_raw_art(
-      w, h, {px, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4});
+  const std::vector<std::uint8_t> bled = app::bleed_edges(
+      w, h, 1, {px, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4});
   stbi_image_free(px);
+  const std::string stored = app::encode_raw_art(w, h, bled);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(stored.data(), static_cast<std::streamsize>(stored.size()));
   if (stored.empty() || !out.flush()) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/raw_art.h"
+
 namespace sdl {
 
 namespace {
@@ -31,32 +33,6 @@ SDL_Texture* make_target(SDL_Renderer* r, int w, int h, SDL_BlendMode blend) {
   SDL_SetTextureBlendMode(t, blend);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
-}
-
-// Fully transparent pixels take the colour of their visible neighbours, so
-// linear filtering at a scaled edge fades the art out instead of darkening it.
-std::vector<std::uint8_t> bleed_edges(const rt::Sprite& s, const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> out = rgba;
-  const int w = s.width, h = s.height;
-  for (int f = 0; f < s.frame_count; ++f)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::size_t at = ((static_cast<std::size_t>(f) * h + y) * w + x) * 4;
-        if (rgba[at + 3] != 0) continue;
-        int sum[3] = {0, 0, 0}, n = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const std::size_t o = ((static_cast<std::size_t>(f) * h + ny) * w + nx) * 4;
-            if (rgba[o + 3] == 0) continue;
-            for (int k = 0; k < 3; ++k) sum[k] += rgba[o + k];
-            ++n;
-          }
-        if (n > 0)
-          for (int k = 0; k < 3; ++k) out[at + k] = static_cast<std::uint8_t>(sum[k] / n);
-      }
-  return out;
 }
 
 // One segment per 8 px of rim: the flats then bulge less than a third of a
@@ -120,7 +96,9 @@ bool Renderer::upload_sprite(int id) {
   if (s.rgba.empty() && assets_.platform_art) given = assets_.platform_art->sprite_pixels(id);
   const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
   if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) return true;
-  const std::vector<std::uint8_t> px = bleed_edges(s, rgba);
+  // The platform art's pixels come with their edges bled already.
+  const std::vector<std::uint8_t> px =
+      given.empty() ? app::bleed_edges(s.width, s.height, s.frame_count, rgba) : std::move(given);
   t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
   return t != nullptr;
 }
