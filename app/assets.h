@@ -37,4 +37,13 @@ inline constexpr bool optional(SpriteId id) {
 bool load_assets(rt::Assets& out, const char** error = nullptr,
                  std::span<const ProvidedImage> provided = {});
 
+// The same, for a host that keeps the art on a GPU and wants its first frame
+// sooner: the pixels are out.platform_art's to hand over at upload (the
+// sprites keep their alpha for the masks), and the wheel's images and its
+// names' fonts are made late, once the host starts them after its first
+// frame; the wheel's scene finishes them before it shows them. out may be
+// moved, not copied: out.platform_art fills the sprites and fonts it made.
+// Desktop builds only.
+bool load_assets_for_gpu(rt::Assets& out, const char** error = nullptr);
+
 }  // namespace app

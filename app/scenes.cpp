@@ -51,7 +51,10 @@ void rm_main_startup(rt::World& world) {
 }
 
 // The wheel scene: the wheel, the search's tab and its mode switch button.
+// The wheel's art may still be in the making: it is put in place first, so
+// the scene draws and grabs the same however soon the art was ready.
 void rm_main_classic_startup(rt::World& world) {
+  rt::finish_late_art(world.assets());
   world.create<wheel::controller_flavour_wheel_classic>(0, common::globals(world).H / 2);
   world.create<search::button_search>(0, 0);
   world.create<wheel::button_toggle_to_new>(0, common::globals(world).H / 2);

@@ -8,7 +8,7 @@
 
 int main() {
   rt::Assets assets;
-  if (!app::load_assets(assets)) return 1;
+  if (!app::load_assets_for_gpu(assets)) return 1;
   const auto platform = sdl::Platform::open(assets, 1);
   if (!platform) return 1;
   platform->pump_events();

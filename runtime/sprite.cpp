@@ -10,8 +10,17 @@ namespace rt {
 std::uint8_t Sprite::alpha_at(int frame, int px, int py) const {
   if (px < 0 || py < 0 || px >= width || py >= height || frame < 0 || frame >= frame_count)
     return 0;
-  const std::size_t row = static_cast<std::size_t>(frame) * height + py;
-  return rgba[(row * width + px) * 4 + 3];
+  const std::size_t at = (static_cast<std::size_t>(frame) * height + py) * width + px;
+  if (!rgba.empty()) return rgba[at * 4 + 3];
+  return at < alpha.size() ? alpha[at] : 0;
+}
+
+std::vector<std::uint8_t> take_rgba(Sprite& s) {
+  std::vector<std::uint8_t> out = std::move(s.rgba);
+  s.rgba.clear();
+  s.alpha.resize(out.size() / 4);
+  for (std::size_t i = 0; i < s.alpha.size(); ++i) s.alpha[i] = out[i * 4 + 3];
+  return out;
 }
 
 Sprite make_sprite(std::string name, int width, int frame_height, int frame_count,

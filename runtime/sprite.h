@@ -15,7 +15,9 @@ struct Sprite {
   // Bounding box of the non-transparent pixels over all frames, inclusive.
   int bbox_left = 0, bbox_top = 0, bbox_right = -1, bbox_bottom = -1;
   std::vector<std::uint8_t> rgba;  // straight alpha, frames stacked top to bottom
-  int texture = -1;                // the platform's handle, set when uploaded
+  // Just the alpha, one byte a pixel, where the platform took the RGBA.
+  std::vector<std::uint8_t> alpha;
+  int texture = -1;  // the platform's handle, set when uploaded
 
   std::uint8_t alpha_at(int frame, int px, int py) const;
 };
@@ -24,6 +26,9 @@ struct Sprite {
 // and works out its bounding box.
 Sprite make_sprite(std::string name, int width, int frame_height, int frame_count,
                    std::vector<std::uint8_t> rgba, double xorigin, double yorigin);
+
+// Hands the sprite's RGBA over, keeping its alpha for the masks.
+std::vector<std::uint8_t> take_rgba(Sprite& s);
 
 // Is (px, py) inside the sprite's bounding rectangle at (x, y), scale 1?
 bool point_in_bbox(const Sprite& s, double x, double y, double px, double py);

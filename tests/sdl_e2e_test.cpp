@@ -123,7 +123,7 @@ class SdlApp : public testing::Test {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     sdl::OpenFailure failure;
     hash_ = rt::draw_hash_start;
-    app_ = sdl::Platform::open(assets(), 1, &failure, session);
+    app_ = sdl::Platform::open(*art_, 1, &failure, session);
     ASSERT_NE(app_, nullptr) << failure.message;
   }
 
@@ -136,6 +136,7 @@ class SdlApp : public testing::Test {
   }
   // Every frame's draw list since the launch, hashed.
   std::uint64_t hash_ = rt::draw_hash_start;
+  const rt::Assets* art_ = &assets();  // what open() launches with
 
   // One pointer event at a logical point, as the device would send it.
   void push(Device d, bool down, double x, double y) {
@@ -543,6 +544,7 @@ TEST_F(SdlApp, NoticesFromAnEmptySettingsFolder) {
   };
   EXPECT_TRUE(near(pixel(10, 50), quarter(before), 3)) << "the frozen screen, dimmed";
   EXPECT_TRUE(near(pixel(360, 950), rt::c_white, 3)) << "the disclaimer's card";
+  app_->wait_for_saves();  // written beside the frames, not before them
   EXPECT_NE(read_file(settings).find("number=120"), std::string::npos);
 
   tap(Device::mouse, 360, 900);
@@ -992,6 +994,58 @@ TEST_F(SdlApp, SurvivesGpuResets) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   frames(30);
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+}
+
+// The wheel's art made after the first frame: the wheel entered at once, then
+// zoomed (its plain disc and its names' fonts), then again after a device
+// reset (the pixels made anew, the first ones having gone to the GPU), is
+// drawn just as from art loaded whole.
+TEST_F(SdlApp, DrawsTheWheelsLateArtAsArtLoadedWhole) {
+  const auto wheel_zoomed_reset = [&] {
+    std::vector<std::vector<std::uint8_t>> shots;
+    tap(Device::mouse, 24, 640);
+    frames(23 + 24);
+    shots.push_back(app_->read_pixels().rgba);
+    push_key(SDLK_PLUS);
+    frames(30);
+    shots.push_back(app_->read_pixels().rgba);
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    EXPECT_EQ(SDL_PushEvent(&e), 1);
+    frames(2);
+    shots.push_back(app_->read_pixels().rgba);
+    return shots;
+  };
+  const auto whole = wheel_zoomed_reset();
+  static rt::Assets late;  // outlives the app, whichever way the test ends
+  ASSERT_TRUE(app::load_assets_for_gpu(late));
+  art_ = &late;
+  open();
+  dismiss_disclaimer();
+  const auto made_late = wheel_zoomed_reset();
+  ASSERT_EQ(whole.size(), made_late.size());
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    EXPECT_TRUE(whole[i] == made_late[i]) << "shot " << i << " differs";
+}
+
+// Late art goes to the GPU a big image a frame, but never after the frame
+// that draws it: the plain wheel drawn first is uploaded first, the classic
+// one the frame after.
+TEST_F(SdlApp, UploadsTheLateArtAFrameDrawsBeforeTheRest) {
+  static rt::Assets late;  // outlives the renderer, whichever way the test ends
+  ASSERT_TRUE(app::load_assets_for_gpu(late));
+  sdl::Renderer renderer(SDL_GetRenderer(app_->window()), late);
+  ASSERT_TRUE(renderer.init(720, 1280));
+  late.platform_art->finish();
+  renderer.queue_missing();
+  rt::DrawList list;
+  rt::Canvas(late, list).sprite(common::spr_flavour_wheel_plain, 0, 360, 640);
+  EXPECT_FALSE(renderer.upload_queued(list)) << "the classic wheel waits a frame";
+  renderer.draw(list);
+  sdl::Pixels px;
+  ASSERT_TRUE(renderer.read_pixels(px));
+  EXPECT_FALSE(near(at(px, 360, 640), paper, 3)) << "the plain wheel is drawn";
+  EXPECT_TRUE(renderer.upload_queued(list));
 }
 
 // The window's icon is the app's own round icon: clear at the corners, the

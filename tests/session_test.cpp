@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/assets.h"
 #include "common/slide.h"
 #include "fixture.h"
 #include "platform/files/session_file.h"
@@ -259,3 +260,24 @@ TEST(SessionReplay, StoredTourGivesTheStoredHash) {
 }
 
 }  // namespace
+
+// The wheel's art made after the first frame: the tour draws and turns the
+// wheel just the same whether the art was started at launch (and races the
+// frames) or not at all (and is made when the wheel's scene needs it).
+TEST(SessionReplay, TheWheelsArtMadeLateGivesTheSameTour) {
+  rt::Session tour;
+  std::string error;
+  ASSERT_TRUE(files::read_session(sessions + "tour.session", tour, error)) << error;
+  std::string stored = read_text(sessions + "tour.hash");
+  while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
+  for (const bool started : {true, false}) {
+    rt::Assets assets;
+    ASSERT_TRUE(app::load_assets_for_gpu(assets));
+    ASSERT_NE(assets.platform_art, nullptr);
+    if (started) assets.platform_art->start();
+    headless::Replay replay(tour, assets);
+    replay.run();
+    EXPECT_TRUE(assets.platform_art->finished());
+    EXPECT_EQ(rt::hash_text(replay.hash()), stored) << (started ? "started" : "not started");
+  }
+}

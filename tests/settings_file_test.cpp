@@ -10,15 +10,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/sdl/background_saves.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -313,6 +319,87 @@ TEST_F(SettingsFile, SettingsOnABinaryFileSetItAsideAndWriteAFreshText) {
   EXPECT_EQ(get(path_), "[version]\nnumber=120\n");
   EXPECT_EQ(get(path_ + ".unreadable-1"), "\x89PNG\r\n\x1a\n\0\0"s);
   EXPECT_EQ(settings.read_number("version", "number", -1), 120);
+}
+
+// A disk whose saves wait for a go-ahead, as a slow one would, keeping a log
+// of what was asked of it.
+class SlowDisk : public rt::SettingsStore {
+ public:
+  rt::SettingsBytes load() override {
+    const std::lock_guard lock(m_);
+    log_.push_back("load");
+    return {stored_.empty() ? Status::missing : Status::ok, stored_};
+  }
+  bool save(std::string_view bytes) override {
+    std::unique_lock lock(m_);
+    log_.push_back("save " + std::string(bytes));
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+    stored_ = bytes;
+    return true;
+  }
+  bool set_aside() override {
+    const std::lock_guard lock(m_);
+    log_.push_back("set aside");
+    return true;
+  }
+  void open() {
+    const std::lock_guard lock(m_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void wait_for(std::size_t entries) {
+    std::unique_lock lock(m_);
+    changed_.wait(lock, [&] { return log_.size() >= entries; });
+  }
+  std::vector<std::string> log() {
+    const std::lock_guard lock(m_);
+    return log_;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable changed_;
+  std::vector<std::string> log_;
+  std::string stored_;
+  bool open_ = false;
+};
+
+// Saves go on beside the app: one being written is what loads see, a newer
+// one replaces one not begun, a set-aside waits its turn, and the app ending
+// mid-save waits for the newest text.
+TEST(BackgroundSaves, WriteBesideTheAppAndLoseNothingAtTheEnd) {
+  SlowDisk disk;
+  auto saves = std::make_unique<sdl::BackgroundSaves>(disk);
+  EXPECT_TRUE(saves->save("a"));  // returns with the disk still busy
+  disk.wait_for(1);
+  const rt::SettingsBytes seen = saves->load();
+  EXPECT_EQ(seen.status, Status::ok);
+  EXPECT_EQ(seen.bytes, "a");
+  saves->save("b");
+  saves->save("c");
+  EXPECT_EQ(saves->load().bytes, "c");
+  std::thread set_aside([&] { saves->set_aside(); });
+  std::thread end([&] {
+    set_aside.join();
+    saves.reset();
+  });
+  disk.open();
+  end.join();
+  EXPECT_EQ(disk.log(), (std::vector<std::string>{"save a", "save c", "set aside"}));
+}
+
+// On real files: the app ending the moment after a save still leaves the
+// whole new text on disk and no temporary file beside it.
+TEST_F(SettingsFile, ASaveHandedOverJustBeforeTheEndIsOnDisk) {
+  sdl::FileSettings file(path_);
+  put(path_, "[version]\nnumber=1\n");
+  {
+    sdl::BackgroundSaves saves(file);
+    saves.save("[version]\nnumber=120\n");
+  }
+  EXPECT_EQ(get(path_), "[version]\nnumber=120\n");
+  EXPECT_EQ(names(), (std::set<std::string>{"settings.ini"}));
 }
 
 }  // namespace

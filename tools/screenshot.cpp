@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   rt::Assets assets;
-  if (!app::load_assets(assets)) {
+  if (!app::load_assets_for_gpu(assets)) {
     std::fprintf(stderr, "ft_screenshot: cannot load the built-in assets\n");
     return 1;
   }

@@ -123,6 +123,12 @@ struct AtspiCalls {
   }
 };
 
+bool AtspiBridge::bus_named() {
+  for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
 std::unique_ptr<AtspiBridge> AtspiBridge::connect() {
   const auto deadline = Clock::now() + budget;
   const std::string address = bus_address(deadline);

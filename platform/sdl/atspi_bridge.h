@@ -45,6 +45,8 @@ class AtspiBridge {
   // Null, quickly and silently, when no accessibility bus answers: the one
   // in AT_SPI_BUS_ADDRESS, else the one the session bus's org.a11y.Bus names.
   static std::unique_ptr<AtspiBridge> connect();
+  // Whether the environment names a bus connect() could try.
+  static bool bus_named();
   ~AtspiBridge();
   AtspiBridge(const AtspiBridge&) = delete;
   AtspiBridge& operator=(const AtspiBridge&) = delete;

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
   rt::Assets assets;
   const char* missing = nullptr;
-  if (!app::load_assets(assets, &missing)) {
+  if (!app::load_assets_for_gpu(assets, &missing)) {
     std::fprintf(stderr, "flavour_tree: cannot load the built-in asset %s\n",
                  missing ? missing : "(unknown)");
     return 1;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,7 @@ std::unique_ptr<Platform> Platform::open(const rt::Assets& assets, std::uint64_t
 }
 
 Platform::~Platform() {
+  if (finding_atspi_.valid()) finding_atspi_.wait();
   atspi_.reset();
   renderer_.reset();
   if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
@@ -110,6 +112,7 @@ Platform::~Platform() {
 
 OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
                           const SessionOptions& session) {
+  assets_ = &assets;
   // One gesture comes from one device: touch and mouse never stand in for
   // each other. The phone's back button reaches the app instead of quitting.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -141,6 +144,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return OpenError::no_display;
   const std::string folder = settings_folder();
   settings_ = std::make_unique<FileSettings>(folder.empty() ? "" : folder + "settings.ini");
+  saves_ = std::make_unique<BackgroundSaves>(*settings_);
   if (const rt::Session* replay = session.replay) {
     // The recorded phone, centred like an emulated one.
     emulated_ = true;
@@ -151,7 +155,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
     const DisplayChoice choice = choose_display(mode.w, mode.h, std::getenv(display_variable));
     if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
     emulated_ = choice.emulated;
-    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, settings_.get(),
+    game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, saves_.get(),
                                       session.reduced_motion});
   }
   if (session.record) game_->record(*session.record);
@@ -169,7 +173,10 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
 
   place_window();
   SDL_ShowWindow(window_);
-  atspi_ = AtspiBridge::connect();
+  // Finding the accessibility bus takes round trips over D-Bus, up to its
+  // budget: it goes on beside the first frames instead of before them.
+  if (AtspiBridge::bus_named())
+    finding_atspi_ = std::async(std::launch::async, [] { return AtspiBridge::connect(); });
   return OpenError::none;
 }
 
@@ -214,6 +221,7 @@ void Platform::run() {
     if (game_->ended()) break;
     if (due > 0) {
       renderer_->present();
+      presented();
     } else {
       // Nothing due: sleep until the next frame or the next event.
       const auto ms = static_cast<int>((clock_.until_next_us() + 999) / 1000);
@@ -229,7 +237,28 @@ void Platform::pump_events() {
 
 void Platform::run_frame() {
   step_and_draw();
-  if (!game_->ended()) renderer_->present();
+  if (game_->ended()) return;
+  renderer_->present();
+  presented();
+}
+
+// The art the first screens do without is made once they are shown.
+void Platform::presented() {
+  if (assets_->platform_art) assets_->platform_art->start();
+}
+
+// Late art is taken in once made (or once a scene that shows it has waited
+// for it) and uploaded over the next frames, what a frame draws before it.
+void Platform::place_late_art() {
+  const std::shared_ptr<rt::PlatformArt>& late = assets_->platform_art;
+  if (!late || late_placed_) return;
+  if (!late_queued_) {
+    if (!late->finished() && !late->ready()) return;
+    late->finish();
+    renderer_->queue_missing();
+    late_queued_ = true;
+  }
+  late_placed_ = renderer_->upload_queued(game_->draw_list());
 }
 
 // Every logical frame is drawn, presented or not: the logical surface must
@@ -239,7 +268,11 @@ void Platform::step_and_draw() {
   follow_text_input();
   if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
   if (game_->ended()) return;
+  place_late_art();
   renderer_->draw(game_->draw_list());
+  if (finding_atspi_.valid() &&
+      finding_atspi_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    atspi_ = finding_atspi_.get();
   if (atspi_) atspi_->update(*game_, placement());
 }
 
@@ -430,6 +463,11 @@ SDL_FPoint Platform::to_window(double x, double y) const {
   const float px = box.x + static_cast<float>(x) * box.scale;
   const float py = box.y + static_cast<float>(y) * box.scale;
   return {ow > 0 ? px * ww / ow : px, oh > 0 ? py * wh / oh : py};
+}
+
+const AtspiBridge* Platform::atspi() {
+  if (finding_atspi_.valid()) atspi_ = finding_atspi_.get();
+  return atspi_.get();
 }
 
 Pixels Platform::read_pixels() {

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/game.h"
 #include "platform/sdl/atspi_bridge.h"
+#include "platform/sdl/background_saves.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/settings_file.h"
 #include "runtime/frame_clock.h"
@@ -74,9 +76,11 @@ class Platform {
   SDL_Window* window() const { return window_; }
   Renderer& renderer() { return *renderer_; }
   const FileSettings& settings() const { return *settings_; }
+  // Waits until the settings saved so far are on disk.
+  void wait_for_saves() { saves_->wait(); }
   // The screen as screen readers see it; null when the session has no
-  // accessibility bus.
-  const AtspiBridge* atspi() const { return atspi_.get(); }
+  // accessibility bus. Waits for the bus to be found.
+  const AtspiBridge* atspi();
 
  private:
   Platform() = default;
@@ -88,20 +92,28 @@ class Platform {
   void typed(const char* utf8);
   void follow_text_input();
   void step_and_draw();
+  void presented();
+  void place_late_art();
   void open_page(std::string_view page);
   AtspiBridge::Placement placement() const;
 
   enum class Owner { none, mouse, finger };
 
   bool sdl_started_ = false;
+  const rt::Assets* assets_ = nullptr;
+  bool late_queued_ = false;  // the late art is in place, queued for upload
+  bool late_placed_ = false;  // and all uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_renderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   // Both outlive the game, which reads and writes one of them.
   std::unique_ptr<FileSettings> settings_;
-  rt::MemorySettings replay_settings_;  // a replayed session's
+  std::unique_ptr<BackgroundSaves> saves_;  // the game's way to settings_
+  rt::MemorySettings replay_settings_;      // a replayed session's
   std::optional<app::Game> game_;
   std::unique_ptr<AtspiBridge> atspi_;
+  // The bus being found beside the first frames; taken once found.
+  std::future<std::unique_ptr<AtspiBridge>> finding_atspi_;
   rt::FrameClock clock_;
   // The device that went down first owns the gesture until it is released.
   Owner owner_ = Owner::none;

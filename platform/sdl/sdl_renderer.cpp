@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/raw_art.h"
+
 namespace sdl {
 
 namespace {
@@ -32,32 +34,6 @@ SDL_Texture* make_target(SDL_Renderer* r, int w, int h, SDL_BlendMode blend) {
   SDL_SetTextureBlendMode(t, blend);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
-}
-
-// Fully transparent pixels take the colour of their visible neighbours, so
-// linear filtering at a scaled edge fades the art out instead of darkening it.
-std::vector<std::uint8_t> bleed_edges(const rt::Sprite& s) {
-  std::vector<std::uint8_t> out = s.rgba;
-  const int w = s.width, h = s.height;
-  for (int f = 0; f < s.frame_count; ++f)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::size_t at = ((static_cast<std::size_t>(f) * h + y) * w + x) * 4;
-        if (s.rgba[at + 3] != 0) continue;
-        int sum[3] = {0, 0, 0}, n = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const std::size_t o = ((static_cast<std::size_t>(f) * h + ny) * w + nx) * 4;
-            if (s.rgba[o + 3] == 0) continue;
-            for (int k = 0; k < 3; ++k) sum[k] += s.rgba[o + k];
-            ++n;
-          }
-        if (n > 0)
-          for (int k = 0; k < 3; ++k) out[at + k] = static_cast<std::uint8_t>(sum[k] / n);
-      }
-  return out;
 }
 
 // One segment per 8 px of rim: the flats then bulge less than a third of a
@@ -98,39 +74,95 @@ bool Renderer::init(int surface_w, double surface_h) {
 }
 
 bool Renderer::upload_assets() {
-  for (const rt::Sprite& s : assets_.sprites) {
-    SDL_Texture* t = nullptr;
-    std::vector<std::uint8_t> px;
-    if (s.width > 0 && s.height > 0 && s.frame_count > 0) {
-      px = bleed_edges(s);
-      t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
-      if (!t) return false;
-    }
-    sprites_.push_back(t);
-    sprite_filters_.push_back(SDL_ScaleModeLinear);
-    // Small sprites only: finding it in the wheel's image would slow the start.
-    std::vector<SDL_Rect> opaque;
-    if (t && static_cast<long>(s.width) * s.height * s.frame_count <= 1 << 20)
-      for (int f = 0; f < s.frame_count; ++f)
-        opaque.push_back(
-            largest_opaque_rect(px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4,
-                                s.width, s.height, s.width));
-    opaque_.push_back(std::move(opaque));
-    // The software renderer samples turned sprites itself, from the same pixels.
-    if (software_) bled_.push_back(std::move(px));
-  }
-  for (const rt::Font& f : assets_.fonts) {
-    SDL_Texture* t = nullptr;
-    if (f.atlas_width > 0 && f.atlas_height > 0) {
-      std::vector<std::uint8_t> px(f.atlas.size() * 4, 255);
-      for (std::size_t i = 0; i < f.atlas.size(); ++i) px[i * 4 + 3] = f.atlas[i];
-      t = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
-      if (!t) return false;
-    }
-    fonts_.push_back(t);
-    font_filters_.push_back(SDL_ScaleModeLinear);
-  }
+  const std::size_t sprites = assets_.sprites.size(), fonts = assets_.fonts.size();
+  sprites_.assign(sprites, nullptr);
+  opaque_.assign(sprites, {});
+  sprite_filters_.assign(sprites, SDL_ScaleModeLinear);
+  bled_.assign(software_ ? sprites : 0, {});
+  fonts_.assign(fonts, nullptr);
+  font_filters_.assign(fonts, SDL_ScaleModeLinear);
+  queued_sprites_.clear();
+  queued_fonts_.clear();
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!upload_sprite(static_cast<int>(i))) return false;
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (!upload_font(static_cast<int>(i))) return false;
   return true;
+}
+
+// Art whose pixels the assets do not hold gets them from the platform art,
+// handed over for the first upload and made again after a device reset;
+// late art has none to give until it is finished. False only when SDL
+// fails to make a texture for pixels it was given.
+bool Renderer::upload_sprite(int id) {
+  const rt::Sprite& s = assets_.sprites[static_cast<std::size_t>(id)];
+  SDL_Texture*& t = sprites_[static_cast<std::size_t>(id)];
+  if (t || s.width <= 0 || s.height <= 0 || s.frame_count <= 0) return true;
+  std::vector<std::uint8_t> given;
+  if (s.rgba.empty() && assets_.platform_art) given = assets_.platform_art->sprite_pixels(id);
+  const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
+  if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) return true;
+  // The platform art's pixels come with their edges bled already.
+  std::vector<std::uint8_t> px =
+      given.empty() ? app::bleed_edges(s.width, s.height, s.frame_count, rgba) : std::move(given);
+  t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
+  if (!t) return false;
+  // Small sprites only: finding it in the wheel's image would slow the start.
+  if (static_cast<long>(s.width) * s.height * s.frame_count <= 1 << 20)
+    for (int f = 0; f < s.frame_count; ++f)
+      opaque_[static_cast<std::size_t>(id)].push_back(
+          largest_opaque_rect(px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4,
+                              s.width, s.height, s.width));
+  // The software renderer samples turned sprites itself, from the same pixels.
+  if (software_) bled_[static_cast<std::size_t>(id)] = std::move(px);
+  return true;
+}
+
+bool Renderer::upload_font(int id) {
+  const rt::Font& f = assets_.fonts[static_cast<std::size_t>(id)];
+  SDL_Texture*& t = fonts_[static_cast<std::size_t>(id)];
+  if (t || f.atlas_width <= 0 || f.atlas_height <= 0) return true;
+  std::vector<std::uint8_t> given;
+  if (f.atlas.empty() && assets_.platform_art) given = assets_.platform_art->font_atlas(id);
+  const std::vector<std::uint8_t>& atlas = f.atlas.empty() ? given : f.atlas;
+  if (atlas.size() != static_cast<std::size_t>(f.atlas_width) * f.atlas_height) return true;
+  std::vector<std::uint8_t> px(atlas.size() * 4, 255);
+  for (std::size_t k = 0; k < atlas.size(); ++k) px[k * 4 + 3] = atlas[k];
+  t = make_static(r_, px.data(), f.atlas_width, f.atlas_height);
+  return t != nullptr;
+}
+
+void Renderer::queue_missing() {
+  queued_sprites_.clear();
+  queued_fonts_.clear();
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!sprites_[i]) queued_sprites_.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (!fonts_[i]) queued_fonts_.push_back(static_cast<int>(i));
+}
+
+// A big image takes a frame's worth of work to upload (the wheel's, 6 ms
+// here): those the frame draws go now, else the next one, so no frame waits
+// for more than it must.
+bool Renderer::upload_queued(const rt::DrawList& list) {
+  const auto drawn = [&](int id) {
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::sprite && c.resource == id) return true;
+    return false;
+  };
+  const std::size_t before = queued_sprites_.size();
+  std::erase_if(queued_sprites_, [&](int id) {
+    if (!drawn(id)) return false;
+    upload_sprite(id);
+    return true;
+  });
+  if (queued_sprites_.size() == before && !queued_sprites_.empty()) {
+    upload_sprite(queued_sprites_.front());
+    queued_sprites_.erase(queued_sprites_.begin());
+  }
+  for (const int id : queued_fonts_) upload_font(id);
+  queued_fonts_.clear();
+  return queued_sprites_.empty();
 }
 
 void Renderer::free_textures() {

@@ -61,6 +61,12 @@ class Renderer {
   void drop_targets();
   // The GPU device was reset: every texture is made again.
   bool reset_device();
+  // Late art has arrived: every sprite and font still without a texture
+  // is queued for upload_queued, which uploads the sprites this frame draws
+  // (or if none, the next one) and every font, and says whether the queue is
+  // empty.
+  void queue_missing();
+  bool upload_queued(const rt::DrawList& list);
 
  private:
   struct Batch {
@@ -76,6 +82,8 @@ class Renderer {
   bool upload_assets();
   // An opaque rect over the whole logical surface.
   bool fills_surface(const rt::DrawCmd& c, float vx, float vy) const;
+  bool upload_sprite(int id);
+  bool upload_font(int id);
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
   // next, the command after it, may hide part of it: that part is not drawn.
@@ -119,12 +127,13 @@ class Renderer {
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
   int surface_w_ = 0, surface_h_ = 0;
   SDL_Texture* logical_ = nullptr;
-  std::vector<SDL_Texture*> sprites_;          // by sprite id
-  std::vector<std::vector<SDL_Rect>> opaque_;  // by sprite id and frame: see opaque_area
-  std::vector<SDL_ScaleMode> sprite_filters_;  // by sprite id: the filter its texture has
-  std::vector<SDL_ScaleMode> font_filters_;    // by font id
-  std::vector<SDL_Texture*> fonts_;            // by font id
-  std::vector<SDL_Texture*> surfaces_;         // by the app's surface id; null when gone
+  std::vector<SDL_Texture*> sprites_;               // by sprite id
+  std::vector<std::vector<SDL_Rect>> opaque_;       // by sprite id and frame: see opaque_area
+  std::vector<SDL_ScaleMode> sprite_filters_;       // by sprite id: the filter its texture has
+  std::vector<SDL_ScaleMode> font_filters_;         // by font id
+  std::vector<SDL_Texture*> fonts_;                 // by font id
+  std::vector<SDL_Texture*> surfaces_;              // by the app's surface id; null when gone
+  std::vector<int> queued_sprites_, queued_fonts_;  // late art still to upload
   Batch batch_;
   struct Cover {
     int index;  // in the frame's commands
