@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -929,12 +930,41 @@ TEST(OpaqueArea, IsTheLargestRectangleOfOpaquePixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::uint8_t> rgba(c.rows.size() * c.pitch * 4, 255);
+    std::vector<std::uint8_t> rgba(c.rows.size() * c.pitch * 4, 255);  // beyond width: opaque
     for (std::size_t y = 0; y < c.rows.size(); ++y)
       for (int x = 0; x < c.width; ++x)
         rgba[(y * c.pitch + x) * 4 + 3] = c.rows[y][x] == '#' ? 255 : c.rows[y][x] == '+' ? 254 : 0;
     const SDL_Rect got =
         sdl::largest_opaque_rect(rgba.data(), c.width, static_cast<int>(c.rows.size()), c.pitch);
+    EXPECT_EQ(got.x, c.want.x);
+    EXPECT_EQ(got.y, c.want.y);
+    EXPECT_EQ(got.w, c.want.w);
+    EXPECT_EQ(got.h, c.want.h);
+  }
+}
+
+// The part of an image worth drawing: all but its wholly clear margin,
+// keeping one clear pixel round what shows.
+TEST(OpaqueArea, TheVisiblePartIsWhatIsNotClearAndAPixelMore) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> rows;  // '.' clear, anything else shows
+    SDL_Rect want;
+  };
+  const Case cases[] = {
+      {"a mark in the middle", {".....", ".....", "..#..", ".....", "....."}, {1, 1, 3, 3}},
+      {"a faint mark at an edge", {"+....", ".....", "....."}, {0, 0, 2, 2}},
+      {"nothing clear", {"##", "##"}, {0, 0, 2, 2}},
+      {"all clear", {"...", "..."}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = static_cast<int>(std::strlen(c.rows[0]));
+    std::vector<std::uint8_t> rgba(c.rows.size() * w * 4, 255);
+    for (std::size_t y = 0; y < c.rows.size(); ++y)
+      for (int x = 0; x < w; ++x)
+        rgba[(y * w + x) * 4 + 3] = c.rows[y][x] == '.' ? 0 : c.rows[y][x] == '+' ? 1 : 255;
+    const SDL_Rect got = sdl::visible_rect(rgba.data(), w, static_cast<int>(c.rows.size()), w);
     EXPECT_EQ(got.x, c.want.x);
     EXPECT_EQ(got.y, c.want.y);
     EXPECT_EQ(got.w, c.want.w);

@@ -1,5 +1,6 @@
 #include "platform/sdl/opaque_area.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sdl {
@@ -32,6 +33,27 @@ SDL_Rect largest_opaque_rect(const std::uint8_t* rgba, int width, int height, in
     }
   }
   return best;
+}
+
+SDL_Rect visible_rect(const std::uint8_t* rgba, int width, int height, int pitch_px) {
+  if (!rgba || width <= 0 || height <= 0) return {0, 0, 0, 0};
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * pitch_px * 4;
+    for (int x = 0; x < width; ++x)
+      if (row[x * 4 + 3] != 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  x0 = std::max(x0 - 1, 0);
+  y0 = std::max(y0 - 1, 0);
+  x1 = std::min(x1 + 1, width - 1);
+  y1 = std::min(y1 + 1, height - 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 }  // namespace sdl

@@ -77,6 +77,7 @@ bool Renderer::upload_assets() {
   const std::size_t sprites = assets_.sprites.size(), fonts = assets_.fonts.size();
   sprites_.assign(sprites, nullptr);
   opaque_.assign(sprites, {});
+  visible_.assign(sprites, {});
   sprite_filters_.assign(sprites, SDL_ScaleModeLinear);
   bled_.assign(software_ ? sprites : 0, {});
   fonts_.assign(fonts, nullptr);
@@ -107,12 +108,15 @@ bool Renderer::upload_sprite(int id) {
       given.empty() ? app::bleed_edges(s.width, s.height, s.frame_count, rgba) : std::move(given);
   t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
   if (!t) return false;
-  // Small sprites only: finding it in the wheel's image would slow the start.
+  // Small sprites only: finding them in the wheel's image would slow the start.
   if (static_cast<long>(s.width) * s.height * s.frame_count <= 1 << 20)
-    for (int f = 0; f < s.frame_count; ++f)
+    for (int f = 0; f < s.frame_count; ++f) {
+      const std::uint8_t* frame = px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4;
       opaque_[static_cast<std::size_t>(id)].push_back(
-          largest_opaque_rect(px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4,
-                              s.width, s.height, s.width));
+          largest_opaque_rect(frame, s.width, s.height, s.width));
+      visible_[static_cast<std::size_t>(id)].push_back(
+          visible_rect(frame, s.width, s.height, s.width));
+    }
   // The software renderer samples turned sprites itself, from the same pixels.
   if (software_) bled_[static_cast<std::size_t>(id)] = std::move(px);
   return true;
@@ -170,6 +174,7 @@ void Renderer::free_textures() {
   turned_.clear();
   bled_.clear();
   opaque_.clear();
+  visible_.clear();
   sprite_filters_.clear();
   font_filters_.clear();
   for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
@@ -484,6 +489,14 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
   };
   // On whole pixels with the next sprite opaque over part of it: the bands
   // above, below, left and right of that part.
+  // Only the part of the frame with anything to show, a texel round it for
+  // the smoothing; clear texels leave the surface as it is.
+  const std::vector<SDL_Rect>& frames = visible_[static_cast<std::size_t>(c.resource)];
+  const int frame = src.y / std::max(src.h, 1);
+  const SDL_Rect seen = flip == SDL_FLIP_NONE && frame < static_cast<int>(frames.size())
+                            ? frames[static_cast<std::size_t>(frame)]
+                            : SDL_Rect{0, 0, src.w, src.h};
+  if (seen.w <= 0 || seen.h <= 0) return;
   const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
   const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
   SDL_Rect under{};
@@ -495,8 +508,10 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
                                {x0, uy1, whole.w, y1 - uy1},
                                {x0, under.y, under.x - x0, under.h},
                                {ux1, under.y, x1 - ux1, under.h}};
-    for (const SDL_Rect& b : bands) {
-      if (b.w <= 0 || b.h <= 0) continue;
+    const SDL_Rect shown{x0 + seen.x, y0 + seen.y, seen.w, seen.h};
+    for (const SDL_Rect& band : bands) {
+      SDL_Rect b{};
+      if (!SDL_IntersectRect(&band, &shown, &b)) continue;
       const auto at = box(static_cast<float>(b.x), static_cast<float>(b.y),
                           static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h));
       const int fx = src.x + b.x - x0, fy = src.y + b.y - y0;
@@ -504,9 +519,13 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
     }
     return;
   }
-  const auto at = box(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
-  float u0 = texel_u(src.x), u1 = texel_u(src.x + src.w);
-  float v0 = texel_v(src.y), v1 = texel_v(src.y + src.h);
+  const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
+  const float x0 = dst.x + static_cast<float>(seen.x) * sx;
+  const float y0 = dst.y + static_cast<float>(seen.y) * sy;
+  const auto at =
+      box(x0, y0, x0 + static_cast<float>(seen.w) * sx, y0 + static_cast<float>(seen.h) * sy);
+  float u0 = texel_u(src.x + seen.x), u1 = texel_u(src.x + seen.x + seen.w);
+  float v0 = texel_v(src.y + seen.y), v1 = texel_v(src.y + seen.y + seen.h);
   if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
   if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
   quad(at, u0, v0, u1, v1);
@@ -729,10 +748,16 @@ Letterbox Renderer::letterbox() const {
 
 void Renderer::present() {
   SDL_SetRenderTarget(r_, nullptr);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
   const Letterbox box = letterbox();
   const SDL_FRect dst{box.x, box.y, surface_w_ * box.scale, surface_h_ * box.scale};
+  // The black bars only where the surface leaves a pixel's centre uncovered.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r_, &ow, &oh);
+  if (dst.x > 0.5f || dst.y > 0.5f || dst.x + dst.w < static_cast<float>(ow) - 0.5f ||
+      dst.y + dst.h < static_cast<float>(oh) - 0.5f) {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+  }
   SDL_RenderCopyF(r_, logical_, nullptr, &dst);
   SDL_RenderPresent(r_);
 }

@@ -129,6 +129,7 @@ class Renderer {
   SDL_Texture* logical_ = nullptr;
   std::vector<SDL_Texture*> sprites_;               // by sprite id
   std::vector<std::vector<SDL_Rect>> opaque_;       // by sprite id and frame: see opaque_area
+  std::vector<std::vector<SDL_Rect>> visible_;      // the same: see opaque_area
   std::vector<SDL_ScaleMode> sprite_filters_;       // by sprite id: the filter its texture has
   std::vector<SDL_ScaleMode> font_filters_;         // by font id
   std::vector<SDL_Texture*> fonts_;                 // by font id
