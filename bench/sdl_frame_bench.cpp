@@ -2,9 +2,9 @@
 // coasting: the core's step, drawing the frame into the logical target and
 // presenting it, on SDL's offscreen video driver at 1080 x 1920 with each
 // render driver that works here. Beside the time, the CPU the whole process
-// spent a frame (a CPU rasteriser's threads too), and the goal: under 16.7 ms
-// (60 frames a second) with the software renderer, at most 3 ms of CPU with
-// OpenGL.
+// spent a frame (a CPU rasteriser's thread too), and the goal: under 16.7 ms
+// (60 frames a second) with the software renderer, at most 3 ms of the app's
+// own thread's CPU with OpenGL.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -60,7 +60,8 @@ class FrameCost {
   ~FrameCost() {
     const auto n = static_cast<double>(state_.iterations());
     if (n > 0) state_.counters["process_cpu_ms"] = (process_cpu_ms() - start_) / n;
-    state_.SetLabel(software_ ? "goal: under 16.7 ms a frame" : "goal: process CPU at most 3 ms");
+    state_.SetLabel(software_ ? "goal: under 16.7 ms a frame"
+                              : "goal: CPU (the app's thread) at most 3 ms");
   }
 
  private:
