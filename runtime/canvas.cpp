@@ -55,6 +55,19 @@ void put_line(const Font& font, double x, double y, std::string_view str, const 
   }
 }
 
+// A glyph run's command, its quads to follow from first on.
+DrawCmd glyph_cmd(int font_id, double x, double y, Colour colour, double alpha, std::size_t first) {
+  DrawCmd c;
+  c.type = CmdType::glyphs;
+  c.resource = font_id;
+  c.x = static_cast<float>(x);
+  c.y = static_cast<float>(y);
+  c.colour = colour;
+  c.alpha = static_cast<float>(alpha);
+  c.first = static_cast<int>(first);
+  return c;
+}
+
 }  // namespace
 
 void Canvas::sprite(int sprite, int frame, double x, double y, double xscale, double yscale,
@@ -98,14 +111,7 @@ void Canvas::circle(double x, double y, double radius, Colour colour, double alp
 
 void Canvas::glyphs(int font_id, double x, double y, Colour colour, double alpha,
                     const GlyphQuad* quads, std::size_t count) {
-  DrawCmd c;
-  c.type = CmdType::glyphs;
-  c.resource = font_id;
-  c.x = static_cast<float>(x);
-  c.y = static_cast<float>(y);
-  c.colour = colour;
-  c.alpha = static_cast<float>(alpha);
-  c.first = static_cast<int>(list_.quads.size());
+  DrawCmd c = glyph_cmd(font_id, x, y, colour, alpha, list_.quads.size());
   list_.quads.insert(list_.quads.end(), quads, quads + count);
   c.count = static_cast<int>(count);
   list_.cmds.push_back(c);
@@ -113,14 +119,7 @@ void Canvas::glyphs(int font_id, double x, double y, Colour colour, double alpha
 
 void Canvas::text(int font_id, double x, double y, std::string_view str, const TextStyle& style,
                   Colour colour, double alpha) {
-  DrawCmd c;
-  c.type = CmdType::glyphs;
-  c.resource = font_id;
-  c.x = static_cast<float>(x);
-  c.y = static_cast<float>(y);
-  c.colour = colour;
-  c.alpha = static_cast<float>(alpha);
-  c.first = static_cast<int>(list_.quads.size());
+  DrawCmd c = glyph_cmd(font_id, x, y, colour, alpha, list_.quads.size());
   const Font& font = assets_.fonts[font_id];
   LineBreaker lines(font, str, style.wrap_width);
   TextLine line;
@@ -153,15 +152,8 @@ void Canvas::turned_line(int font_id, double pivot_x, double pivot_y, double rot
                          double y, std::string_view line, double scale, Colour colour,
                          double alpha) {
   const Font& font = assets_.fonts[font_id];
-  DrawCmd c;
-  c.type = CmdType::glyphs;
-  c.resource = font_id;
-  c.x = static_cast<float>(pivot_x);
-  c.y = static_cast<float>(pivot_y);
+  DrawCmd c = glyph_cmd(font_id, pivot_x, pivot_y, colour, alpha, list_.quads.size());
   c.rotation = static_cast<float>(rotation);
-  c.colour = colour;
-  c.alpha = static_cast<float>(alpha);
-  c.first = static_cast<int>(list_.quads.size());
   double pen = x;
   for (char ch : line) {
     const Glyph& g = font.glyph(ch);

@@ -56,4 +56,13 @@ SDL_Rect visible_rect(const std::uint8_t* rgba, int width, int height, int pitch
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+std::array<SDL_Rect, 4> bands_around(const SDL_Rect& whole, const SDL_Rect& hole) {
+  const int x0 = whole.x, x1 = whole.x + whole.w, y0 = whole.y, y1 = whole.y + whole.h;
+  const int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+  return {{{x0, y0, whole.w, hole.y - y0},
+           {x0, hy1, whole.w, y1 - hy1},
+           {x0, hole.y, hole.x - x0, hole.h},
+           {hx1, hole.y, x1 - hx1, hole.h}}};
+}
+
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 
 namespace sdl {
@@ -17,5 +18,9 @@ SDL_Rect largest_opaque_rect(const std::uint8_t* rgba, int width, int height, in
 // (within the image) for the smoothing of a scaled or shifted draw; empty
 // when every pixel is clear.
 SDL_Rect visible_rect(const std::uint8_t* rgba, int width, int height, int pitch_px);
+
+// What is left of whole around hole, a part of it: the bands above and below
+// it, full width, and those left and right of it; some may be empty.
+std::array<SDL_Rect, 4> bands_around(const SDL_Rect& whole, const SDL_Rect& hole);
 
 }  // namespace sdl

@@ -43,6 +43,20 @@ int circle_segments(float radius) {
   return static_cast<int>(std::clamp(n, 12.0, static_cast<double>(max_circle_segments)));
 }
 
+// Where an upright sprite lands: its origin, scaled, on the anchor, a
+// mirrored sprite flipped about it; and that origin's offset in the box.
+struct Placed {
+  SDL_FRect box;
+  SDL_FPoint origin;
+};
+
+Placed placed(const rt::DrawCmd& c, const rt::Sprite& s, float vx, float vy) {
+  const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
+  const auto ox = static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
+  const auto oy = static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
+  return {{c.x - vx - ox, c.y - vy - oy, s.width * sx, s.height * sy}, {ox, oy}};
+}
+
 }  // namespace
 
 Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h) {
@@ -269,12 +283,11 @@ bool Renderer::covered_later(int index, const rt::DrawCmd& c, float vx, float vy
     case rt::CmdType::sprite: {
       if (c.rotation != 0 || c.resource < 0 || c.resource >= static_cast<int>(sprites_.size()))
         return false;
-      const rt::Sprite& s = assets_.sprites[c.resource];
-      const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
-      x0 = c.x - static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
-      y0 = c.y - static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
-      x1 = x0 + s.width * sx;
-      y1 = y0 + s.height * sy;
+      const SDL_FRect r = placed(c, assets_.sprites[c.resource], 0, 0).box;
+      x0 = r.x;
+      y0 = r.y;
+      x1 = r.x + r.w;
+      y1 = r.y + r.h;
       break;
     }
     default:
@@ -379,11 +392,9 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   int f = c.frame % s.frame_count;
   if (f < 0) f += s.frame_count;
   const SDL_Rect src{0, f * s.height, s.width, s.height};
-  // The origin, scaled, lands on the anchor; a mirrored sprite flips about it.
+  const Placed at = placed(c, s, vx, vy);
+  const SDL_FRect dst = at.box;
   const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
-  const auto ox = static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
-  const auto oy = static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
-  const SDL_FRect dst{c.x - vx - ox, c.y - vy - oy, s.width * sx, s.height * sy};
   int flip = SDL_FLIP_NONE;
   if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
@@ -414,16 +425,9 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
       ++draw_calls_;
       return;
     }
-    // The bands above, below, left and right of the hidden part.
-    const int x0 = whole.x, x1 = whole.x + whole.w, y0 = whole.y, y1 = whole.y + whole.h;
-    const int ux1 = under.x + under.w, uy1 = under.y + under.h;
-    const SDL_Rect bands[4] = {{x0, y0, whole.w, under.y - y0},
-                               {x0, uy1, whole.w, y1 - uy1},
-                               {x0, under.y, under.x - x0, under.h},
-                               {ux1, under.y, x1 - ux1, under.h}};
-    for (const SDL_Rect& b : bands) {
+    for (const SDL_Rect& b : bands_around(whole, under)) {
       if (b.w <= 0 || b.h <= 0) continue;
-      const SDL_Rect from{src.x + b.x - x0, src.y + b.y - y0, b.w, b.h};
+      const SDL_Rect from{src.x + b.x - whole.x, src.y + b.y - whole.y, b.w, b.h};
       filter_for_drawing();
       SDL_RenderCopy(r_, t, &from, &b);
       ++draw_calls_;
@@ -432,7 +436,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
   }
   if (c.rotation == 0) {
     // SDL turns clockwise; the core's angles are counterclockwise on screen.
-    const SDL_FPoint centre{ox, oy};
+    const SDL_FPoint centre = at.origin;
     filter_for_drawing();
     SDL_RenderCopyExF(r_, t, &src, &dst, -static_cast<double>(c.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
@@ -502,19 +506,13 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
   SDL_Rect under{};
   if (filter == SDL_ScaleModeNearest && flip == SDL_FLIP_NONE && std::fabs(dst.x) < 1e6f &&
       std::fabs(dst.y) < 1e6f && SDL_IntersectRect(&whole, &hidden, &under)) {
-    const int x0 = whole.x, x1 = whole.x + whole.w, y0 = whole.y, y1 = whole.y + whole.h;
-    const int ux1 = under.x + under.w, uy1 = under.y + under.h;
-    const SDL_Rect bands[4] = {{x0, y0, whole.w, under.y - y0},
-                               {x0, uy1, whole.w, y1 - uy1},
-                               {x0, under.y, under.x - x0, under.h},
-                               {ux1, under.y, x1 - ux1, under.h}};
-    const SDL_Rect shown{x0 + seen.x, y0 + seen.y, seen.w, seen.h};
-    for (const SDL_Rect& band : bands) {
+    const SDL_Rect shown{whole.x + seen.x, whole.y + seen.y, seen.w, seen.h};
+    for (const SDL_Rect& band : bands_around(whole, under)) {
       SDL_Rect b{};
       if (!SDL_IntersectRect(&band, &shown, &b)) continue;
       const auto at = box(static_cast<float>(b.x), static_cast<float>(b.y),
                           static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h));
-      const int fx = src.x + b.x - x0, fy = src.y + b.y - y0;
+      const int fx = src.x + b.x - whole.x, fy = src.y + b.y - whole.y;
       quad(at, texel_u(fx), texel_v(fy), texel_u(fx + b.w), texel_v(fy + b.h));
     }
     return;
