@@ -253,6 +253,12 @@ bool Renderer::fills_surface(const rt::DrawCmd& c, float vx, float vy) const {
          std::max(c.y, c.y2) - vy >= static_cast<float>(surface_h_);
 }
 
+SDL_Rect Renderer::cover_of(int index) const {
+  for (const Cover& k : covers_)
+    if (k.index == index) return k.rect;
+  return {0, 0, 0, 0};
+}
+
 void Renderer::find_covers(const rt::DrawList& list, float vx, float vy) {
   covers_.clear();
   for (int i = 0; i < static_cast<int>(list.cmds.size()); ++i) {
@@ -336,7 +342,7 @@ void Renderer::draw(const rt::DrawList& list) {
           i += run - 1;
           break;
         }
-        draw_sprite(c, vx, vy, i + 1 < n ? &list.cmds[i + 1] : nullptr);
+        draw_sprite(c, vx, vy, cover_of(i + 1));
         break;
       case rt::CmdType::rect:
         batch_for(nullptr);
@@ -384,7 +390,7 @@ SDL_Rect Renderer::opaque_part(const rt::DrawCmd& c, float vx, float vy) const {
   return {static_cast<int>(x) + o.x, static_cast<int>(y) + o.y, o.w, o.h};
 }
 
-void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next) {
+void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden) {
   if (c.resource < 0 || c.resource >= static_cast<int>(sprites_.size())) return;
   SDL_Texture* t = sprites_[c.resource];
   const rt::Sprite& s = assets_.sprites[c.resource];
@@ -408,14 +414,13 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
                aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   };
   if (!software_) {
-    batch_sprite(c, t, aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, src, dst, flip, next,
+    batch_sprite(c, t, aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, src, dst, flip, hidden,
                  vx, vy);
     return;
   }
   SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
   SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
-    const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
     const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), s.width, s.height};
     SDL_Rect under{};
     if (!aligned || std::fabs(dst.x) > 1e6f || std::fabs(dst.y) > 1e6f ||
@@ -450,15 +455,16 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::D
 // is one draw call. The quads are the ones SDL's own copies would make.
 void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode filter,
                             const SDL_Rect& src, const SDL_FRect& dst, int flip,
-                            const rt::DrawCmd* next, float vx, float vy) {
+                            const SDL_Rect& hidden, float vx, float vy) {
   if (batch_.texture != t || batch_.sprite != c.resource || batch_.filter != filter) {
     flush();
     batch_.texture = t;
     batch_.sprite = c.resource;
     batch_.filter = filter;
   }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  // The texture holds the sprite's frames stacked downward.
+  const rt::Sprite& image = assets_.sprites[c.resource];
+  const int tw = image.width, th = image.height * image.frame_count;
   const SDL_Color tint = vertex_colour(c);
   using Corners = std::array<SDL_FPoint, 4>;  // clockwise from the top left
   const auto quad = [&](const Corners& at, float u0, float v0, float u1, float v1) {
@@ -501,7 +507,6 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
                             ? frames[static_cast<std::size_t>(frame)]
                             : SDL_Rect{0, 0, src.w, src.h};
   if (seen.w <= 0 || seen.h <= 0) return;
-  const SDL_Rect hidden = next ? opaque_part(*next, vx, vy) : SDL_Rect{0, 0, 0, 0};
   const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
   SDL_Rect under{};
   if (filter == SDL_ScaleModeNearest && flip == SDL_FLIP_NONE && std::fabs(dst.x) < 1e6f &&
@@ -687,8 +692,7 @@ void Renderer::add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float 
     const float u = x - c.x, d = y - c.y;
     return {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
   };
-  int aw = 0, ah = 0;
-  SDL_QueryTexture(fonts_[c.resource], nullptr, nullptr, &aw, &ah);
+  const int aw = assets_.fonts[c.resource].atlas_width, ah = assets_.fonts[c.resource].atlas_height;
   // Texel for pixel on whole pixels, as sprites can be (draw_sprite).
   const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
   for (int i = std::max(c.first, 0); i < end; ++i) {

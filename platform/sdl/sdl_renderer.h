@@ -86,16 +86,18 @@ class Renderer {
   bool upload_font(int id);
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
-  // next, the command after it, may hide part of it: that part is not drawn.
-  void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const rt::DrawCmd* next);
+  // Its part under hidden, where the next command is opaque, is not drawn.
+  void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden);
   // The GPU's sprite draws, into the batch.
   void batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode filter, const SDL_Rect& src,
-                    const SDL_FRect& dst, int flip, const rt::DrawCmd* next, float vx, float vy);
+                    const SDL_FRect& dst, int flip, const SDL_Rect& hidden, float vx, float vy);
   // Where c, drawn next, is sure to be opaque on the surface; empty if nowhere.
   SDL_Rect opaque_part(const rt::DrawCmd& c, float vx, float vy) const;
   // The frame's sprites with an opaque part, and whether the command at
   // index lies wholly under one drawn after it (so it is not drawn at all).
   void find_covers(const rt::DrawList& list, float vx, float vy);
+  // The command at index's sure-opaque part, as found; empty if none.
+  SDL_Rect cover_of(int index) const;
   bool covered_later(int index, const rt::DrawCmd& c, float vx, float vy) const;
   // The software renderer's turned sprites, count of them drawn in a row:
   // sampled by turned_sprite into one layer, a streaming texture blended
