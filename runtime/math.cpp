@@ -1,5 +1,11 @@
 #include "runtime/math.h"
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace rt {
 
 namespace {
@@ -34,6 +40,72 @@ void dsin_each(const double* deg, double* out, std::size_t n) {
     return;
   }
   for (std::size_t i = 0; i < n; ++i) out[i] = sin_within_turn(deg[i]);
+}
+
+namespace {
+
+// ln 2 in two parts: the first has its low bits clear, so whole multiples of
+// it up to the doubles' exponents are exact.
+constexpr double ln2_hi = 6.93147180369123816490e-01;
+constexpr double ln2_lo = 1.90821492927058770002e-10;
+
+// 1/(2i + 3) and 1/n, worked out by the compiler: the same divisions, once.
+constexpr auto odd_reciprocals = [] {
+  std::array<double, 14> r{};
+  for (int i = 0; i < 14; ++i) r[i] = 1.0 / (2 * i + 3);
+  return r;
+}();
+constexpr auto reciprocals = [] {
+  std::array<double, 14> r{};
+  for (int n = 1; n < 14; ++n) r[n] = 1.0 / n;
+  return r;
+}();
+
+}  // namespace
+
+double ln(double x) {
+  if (!(x > 0))
+    return x == 0 ? -std::numeric_limits<double>::infinity()
+                  : std::numeric_limits<double>::quiet_NaN();
+  if (x == std::numeric_limits<double>::infinity()) return x;
+  // x = m 2^e with m in [sqrt(1/2), sqrt(2)), read off the bits (a subnormal
+  // scaled up first); ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172.
+  int e = 0;
+  if (x < std::numeric_limits<double>::min()) {
+    x *= 18014398509481984.0;  // 2^54
+    e = -54;
+  }
+  auto bits = std::bit_cast<std::uint64_t>(x);
+  e += static_cast<int>(bits >> 52) - 1023;
+  bits = (bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL;  // m in [1, 2)
+  double m = std::bit_cast<double>(bits);
+  if (m > std::numbers::sqrt2) {
+    m /= 2;
+    ++e;
+  }
+  const double s = (m - 1) / (m + 1), s2 = s * s;
+  // 1/3 + s2/5 + s2^2/7 ... to s2^13/29: the next term is below 2^-60 of the first.
+  double sum = 0;
+  for (int i = 13; i >= 0; --i) sum = odd_reciprocals[i] + s2 * sum;
+  const double lnm = 2 * s + 2 * s * s2 * sum;
+  return e * ln2_hi + (e * ln2_lo + lnm);
+}
+
+double e_to(double x) {
+  if (x != x) return x;
+  if (x > 709.782712893384) return std::numeric_limits<double>::infinity();
+  if (x < -745.1332191019412) return 0;
+  // x = k ln 2 + r with |r| <= ln 2 / 2: e^r from its series, then 2^k put on
+  // in two whole powers of two, each a double.
+  const double kf = std::floor(x / (ln2_hi + ln2_lo) + 0.5);
+  const int k = static_cast<int>(kf);
+  const double r = (x - kf * ln2_hi) - kf * ln2_lo;
+  // 1 + r (1 + r/2 (1 + r/3 (...))) to r^13/13!, past the last bit.
+  double er = 1;
+  for (int n = 13; n >= 1; --n) er = 1 + r * er * reciprocals[n];
+  const int k1 = k / 2, k2 = k - k1;
+  const auto two_to = [](int n) { return std::bit_cast<double>(std::uint64_t(n + 1023) << 52); };
+  return er * two_to(k1) * two_to(k2);
 }
 
 }  // namespace rt

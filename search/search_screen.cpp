@@ -196,7 +196,8 @@ void search_screen::take_pointer() {
   }
   if (!p.tapped() || v_dragging) return;
   const double sx = p.x - x, sy = p.y - y;
-  if (std::hypot(sx - close_x(W), sy - field_y) <= close_radius + 8) return close();
+  const double cx = sx - close_x(W), cy = sy - field_y;
+  if (std::sqrt(cx * cx + cy * cy) <= close_radius + 8) return close();
   // A result takes taps over its bar and its arrow, as a list button does.
   if (sy < first_row - row_gap / 2 || sx < bar_x(W) - bar_half_width ||
       sx >= bar_x(W) + bar_half_width + arrow_room)

@@ -549,6 +549,31 @@ TEST(Math, ManySinesAtOnceAreDsinsToTheBit) {
   }
 }
 
+// The runtime's logarithm, exponential and power stay within a couple of
+// units in the last place of the library's over the doubles' whole range,
+// and give the library's answers at the edges.
+TEST(Math, OwnLogExpAndPowerMatchTheLibrary) {
+  const auto ulps = [](double got, double want) {
+    return std::fabs(got - want) / (std::nextafter(std::fabs(want), INFINITY) - std::fabs(want));
+  };
+  std::vector<double> xs = {4.9406564584124654e-324, 2.2250738585072009e-308,
+                            1.7976931348623157e308};
+  for (double x = 1e-315; x < 1.7e308; x *= 1.0173) xs.push_back(x);
+  for (double x : xs) ASSERT_LE(ulps(rt::ln(x), std::log(x)), 2) << x;
+  // A power's error grows with y ln x: a few units for the zoom's ratios and well beyond.
+  for (double x = 0.01; x < 100; x *= 1.00173)
+    for (double y : {0.3, 1.0 / 3}) ASSERT_LE(ulps(rt::power(x, y), std::pow(x, y)), 4) << x;
+  for (double x = -745; x < 709.7; x += 0.0173) ASSERT_LE(ulps(rt::e_to(x), std::exp(x)), 2) << x;
+  EXPECT_EQ(rt::ln(1), 0);
+  EXPECT_EQ(rt::e_to(0), 1);
+  EXPECT_EQ(rt::power(3, 1.0 / 3), std::cbrt(3.0));  // the wheel's key zoom step
+  EXPECT_EQ(rt::ln(0), -INFINITY);
+  EXPECT_EQ(rt::ln(INFINITY), INFINITY);
+  EXPECT_TRUE(std::isnan(rt::ln(-1)) && std::isnan(rt::ln(NAN)) && std::isnan(rt::e_to(NAN)));
+  EXPECT_EQ(rt::e_to(710), INFINITY);
+  EXPECT_EQ(rt::e_to(-746), 0);
+}
+
 // The glyphs' whole pixels are the library's rounding to the bit: halves
 // away from zero, the sign of a zero kept, across the whole range of floats.
 TEST(Math, RoundFloatIsTheLibrarysToTheBit) {

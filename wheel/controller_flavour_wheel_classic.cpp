@@ -24,7 +24,7 @@ constexpr double ease = 0.1;  // share of the gap to the target the drawn angle 
 constexpr double tap_turn = 2;
 constexpr double tap_stray = 12;
 // A + or - key zooms by this much: three steps from 1x to 3x.
-const double key_zoom_step = std::cbrt(max_zoom);
+const double key_zoom_step = rt::power(max_zoom, 1.0 / 3);
 // Share of the way to the asked-for zoom the wheel covers a frame.
 constexpr double zoom_ease = 0.3;
 
@@ -182,8 +182,8 @@ void controller_flavour_wheel_classic::zoom_input() {
     v_zoom_focus_y = in.zoom_y + w.view().view.y;
   }
   if (zoom.zoom() != v_zoom_goal) {
-    double next = zoom.zoom() * std::pow(v_zoom_goal / zoom.zoom(), zoom_ease);
-    if (std::abs(std::log(v_zoom_goal / next)) < 0.002) next = v_zoom_goal;
+    double next = zoom.zoom() * rt::power(v_zoom_goal / zoom.zoom(), zoom_ease);
+    if (std::abs(rt::ln(v_zoom_goal / next)) < 0.002) next = v_zoom_goal;
     zoom.zoom_about(v_zoom_focus_x, v_zoom_focus_y, next);
   }
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
+
+#include "runtime/math.h"
 
 namespace wheel {
 
@@ -34,8 +35,7 @@ Label fit(const Segment& s, const MeasureLine& width) {
   // sits right below a category and its segment spans both rings.
   const double inner = st.centred ? s.inner : std::max(s.inner, ring2_radius);
   const double length = s.outer - inner - 2 * pad;
-  const double half = (s.to - s.from) / 2 * std::numbers::pi / 180;
-  const double across = 2 * (inner + pad) * std::sin(half) - 6;
+  const double across = 2 * (inner + pad) * rt::dsin((s.to - s.from) / 2) - 6;
 
   const std::string_view name = s.node->label;
   std::vector<Option> options{{1, {name, {}}}};
