@@ -58,7 +58,7 @@ const cases = [
     handler: (r) => r.fulfill({ contentType: 'application/wasm',
       body: readFileSync(join(dist, 'flavour_tree.wasm')).subarray(0, 50000) }),
     says: /arrived damaged/ },
-  { what: 'a script cannot be downloaded', pattern: '**/renderer.js',
+  { what: 'a script cannot be downloaded', pattern: '**/main.js',
     handler: (r) => r.abort('internetdisconnected'), says: /could not load all of its files/ },
   { what: 'the core refuses to start', pattern: '**/flavour_tree.wasm',
     handler: (r) => r.fulfill({ contentType: 'application/wasm', body: spoiledModule() }),

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { root } from './browser.mjs';
@@ -12,8 +12,9 @@ import { root } from './browser.mjs';
 const source = join(root, 'platform/web/site/sw.js');
 const script = join(root, 'cmake/stamp_service_worker.cmake');
 
-function stamp(folder, from = source) {
-  execFileSync('cmake', [`-DIN=${from}`, `-DOUT=${join(folder, 'sw.js')}`, '-P', script],
+function stamp(folder, from = source, keep = null) {
+  const kept = keep ? [`-DKEEP=${keep.join(';')}`] : [];
+  execFileSync('cmake', [`-DIN=${from}`, `-DOUT=${join(folder, 'sw.js')}`, ...kept, '-P', script],
     { stdio: 'pipe' });
   return /const version = '([0-9a-f]{16})';/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
 }
@@ -30,7 +31,14 @@ test('the service worker is stamped with a digest of the app', () => {
     const second = stamp(folder);
     assert.notEqual(second, first, 'a changed file, a new worker');
     writeFileSync(join(folder, 'icon-192.png'), 'new\n');
-    assert.notEqual(stamp(folder), second, 'an added file, a new worker');
+    const third = stamp(folder);
+    assert.notEqual(third, second, 'an added file, a new worker');
+
+    // What an earlier build left behind and this one no longer makes goes,
+    // and is not counted.
+    writeFileSync(join(folder, 'renderer.js'), 'old\n');
+    assert.equal(stamp(folder, source, ['main.js', 'flavour_tree.wasm', 'icon-192.png']), third);
+    assert.ok(!existsSync(join(folder, 'renderer.js')), 'the left-over file is gone');
 
     // A worker without the line to stamp is a build error, not a silent stale cache.
     const bare = join(folder, 'bare.js');

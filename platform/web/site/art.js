@@ -68,6 +68,11 @@ export function absolutePath(d) {
 
 export const absoluteArt = (svg) => svg.replace(/ d="([^"]*)"/g, (_, d) => ` d="${absolutePath(d)}"`);
 
+// The disc without its names, as the zoomed wheel draws it under names set
+// as text: the art tool writes each name as a path of its own, on a line of
+// its own, and only names are turned into place by a transform.
+export const plainArt = (svg) => svg.replace(/^<path transform="[^\n]*\n/gm, '');
+
 // The art's text, or a rejection when it cannot be had.
 export async function fetchArt(url) {
   const response = await fetch(url);

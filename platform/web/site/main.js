@@ -2,7 +2,7 @@
 // animation frame runs the logical frames that are due (60 a second whatever
 // the display's rate), and draws and shows the last of them. The wheel's art
 // is drawn just after the first frame, the user's input held until it is in.
-import { artSize, fetchArt, rasterise } from './art.js';
+import { artSize, fetchArt, plainArt, rasterise } from './art.js';
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -229,8 +229,8 @@ const coreFailure = (e) => {
 
 async function start() {
   // Without the wheel's image the app runs on the lists alone, and the
-  // lists' tab says the wheel is unavailable; without the plain wheel, the
-  // zoomed wheel shows the wheel's image, names and all.
+  // lists' tab says the wheel is unavailable. The zoomed wheel's plain disc
+  // is the same image with its names taken out.
   const art = (url, what) => fetchArt(url).then((svg) => {
     if (!artSize(svg)) throw new Error(`${url} does not say its size`);
     return svg;
@@ -238,11 +238,11 @@ async function start() {
     console.warn(`${what} could not be loaded`, e);
     return null;
   });
-  const [c, wheel, plainWheel] = await Promise.all([
+  const [c, wheel] = await Promise.all([
     loadCore('flavour_tree.wasm').catch(coreFailure),
     art('spr_flavour_wheel_classic.svg', 'the wheel'),
-    art('spr_flavour_wheel_plain.svg', 'the zoomed wheel\'s disc'),
   ]);
+  const plainWheel = wheel && plainArt(wheel);
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
