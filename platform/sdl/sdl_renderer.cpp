@@ -84,6 +84,12 @@ bool Renderer::init(int surface_w, double surface_h) {
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
   SDL_SetRenderTarget(r_, nullptr);
+  if (!software_) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = make_static(r_, white, 1, 1);
+    if (!white_) return false;
+    SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+  }
   return upload_assets();
 }
 
@@ -198,6 +204,8 @@ void Renderer::free_textures() {
   }
   if (logical_) SDL_DestroyTexture(logical_);
   logical_ = nullptr;
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
 }
 
 void Renderer::drop_targets() {
@@ -345,11 +353,11 @@ void Renderer::draw(const rt::DrawList& list) {
         draw_sprite(c, vx, vy, cover_of(i + 1));
         break;
       case rt::CmdType::rect:
-        batch_for(nullptr);
+        batch_for(white_);
         add_rect(c, vx, vy);
         break;
       case rt::CmdType::circle:
-        batch_for(nullptr);
+        batch_for(white_);
         add_circle(c, vx, vy);
         break;
       case rt::CmdType::glyphs:

@@ -138,6 +138,10 @@ class Renderer {
   std::vector<SDL_Texture*> surfaces_;              // by the app's surface id; null when gone
   std::vector<int> queued_sprites_, queued_fonts_;  // late art still to upload
   Batch batch_;
+  // On the GPU shapes are drawn from one white texel: every draw then feeds
+  // the same vertex layout, one pipeline fewer for a driver to build before
+  // the first frame (2.5 ms of start-up on Mesa's CPU rasteriser).
+  SDL_Texture* white_ = nullptr;
   struct Cover {
     int index;  // in the frame's commands
     SDL_Rect rect;
