@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/check.h"
 #include "runtime/frame_clock.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
@@ -329,6 +330,16 @@ TEST(Checks, AssertionsAreOnInCheckedBuildsOnly) {
 #else
   GTEST_SKIP() << "an unchecked build (FT_CHECKS off)";
 #endif
+}
+
+// One line on stderr: where, then what.
+TEST(Checks, AFailedCheckSaysWhereAndWhat) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int line = __LINE__ + 1;
+  const auto fail = [] { FT_CHECK(1 + 1 == 3, "arithmetic as it should be"); };
+  // A pattern, but the file's name matches itself (its dots match anything).
+  EXPECT_DEATH(fail(), std::string(__FILE__) + ":" + std::to_string(line) +
+                           ": check failed: arithmetic as it should be\n");
 }
 
 TEST(InputQueue, PressAndReleaseInOneFrameSetBoth) {
