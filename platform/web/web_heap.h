@@ -2,13 +2,16 @@
 // allocation functions (web_malloc.cpp). The core allocates at start-up and on
 // scene changes and never in a steady frame, so the heap is built for little
 // code that stays sound over a long session rather than for speed:
-// - every block is its bytes behind an 8-byte header holding the block's size,
-//   a multiple of 16, and the bytes start on a 16-byte boundary;
-// - blocks of up to 4 KiB come in powers of two, and a freed one waits in its
-//   size's list for the next request of that size;
-// - larger blocks are cut from the free space, kept as one list in address
-//   order, and a freed one joins its free neighbours there, so the space one
-//   scene gives back serves the next, whatever the sizes.
+// - every block is its bytes behind an 8-byte header, its size a multiple of
+//   16 and its bytes on a 16-byte boundary;
+// - requests of up to 4 KiB get a block of the power of two at or above them,
+//   cut in runs of 1 KiB or more so that they lie together; a freed one waits
+//   in its size's list for the next request of that size;
+// - larger blocks are cut from the smallest free block that holds them; the
+//   free blocks are one list in address order, and a freed block joins its
+//   free neighbours there, so the space one scene gives back serves the next,
+//   whatever the sizes. Blocks cut to a small size (by realloc or an
+//   alignment) go back there too.
 // The memory comes from a grow function: the module's memory in the browser, a
 // fixed buffer in the tests. Single-threaded, like the module.
 #pragma once
