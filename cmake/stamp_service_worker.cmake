@@ -28,10 +28,13 @@ string(SHA256 digest "${manifest}")
 string(SUBSTRING "${digest}" 0 16 version)
 
 file(READ "${IN}" text)
-set(placeholder "const version = 'unbuilt';")
-string(FIND "${text}" "${placeholder}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${IN} has no line \"${placeholder}\" to stamp")
+# The worker as written (const version = 'unbuilt';) or minified
+# (const version="unbuilt").
+set(placeholder "const version ?= ?['\"]unbuilt['\"]")
+string(REGEX MATCH "${placeholder}" found "${text}")
+if(NOT found)
+  message(FATAL_ERROR "${IN} has no line \"const version = 'unbuilt';\" to stamp")
 endif()
-string(REPLACE "${placeholder}" "const version = '${version}';" text "${text}")
+string(REPLACE "unbuilt" "${version}" stamped "${found}")
+string(REPLACE "${found}" "${stamped}" text "${text}")
 file(WRITE "${OUT}" "${text}")

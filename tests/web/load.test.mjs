@@ -210,8 +210,8 @@ test('the first visit downloads each file once and the worker keeps them all', {
       for (const p of new Set(paths))
         assert.equal(paths.filter((q) => q === p).length, 1, `${p} downloaded more than once`);
 
-      const files = /const files = \[([^\]]*)\]/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
-        .match(/'[^']*'/g).map((f) => new URL(f.slice(1, -1), server.url).pathname);
+      const files = /\bfiles ?= ?\[([^\]]*)\]/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
+        .match(/'[^']*'|"[^"]*"/g).map((f) => new URL(f.slice(1, -1), server.url).pathname);
       const kept = await page.evaluate(async () => {
         const [name] = (await caches.keys()).filter((n) => n.startsWith('flavour-tree-'));
         const c = await caches.open(name);

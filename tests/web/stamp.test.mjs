@@ -40,6 +40,14 @@ test('the service worker is stamped with a digest of the app', () => {
     assert.equal(stamp(folder, source, ['main.js', 'flavour_tree.wasm', 'icon-192.png']), third);
     assert.ok(!existsSync(join(folder, 'renderer.js')), 'the left-over file is gone');
 
+    // The worker as it ships, minified, is stamped the same way.
+    const minified = join(tmpdir(), `ft-stamp-minified-${process.pid}.js`);
+    writeFileSync(minified, 'const version="unbuilt",cacheName=`flavour-tree-${version}`;\n');
+    stamp(folder, minified);
+    rmSync(minified);
+    assert.equal(readFileSync(join(folder, 'sw.js'), 'utf8'),
+      `const version="${third}",cacheName=\`flavour-tree-\${version}\`;\n`);
+
     // A worker without the line to stamp is a build error, not a silent stale cache.
     const bare = join(folder, 'bare.js');
     writeFileSync(bare, "const version = '1';\n");
