@@ -481,7 +481,8 @@ TEST(FrameClock, SixtyFramesASecondWhateverTheRefreshRate) {
     int refresh_hz;
     int seconds;
   };
-  for (Case c : {Case{60, 3}, Case{120, 3}, Case{144, 3}, Case{75, 3}, Case{30, 3}}) {
+  // 8 Hz: a slow phone's browser that takes a tenth of a second and more to draw.
+  for (Case c : {Case{60, 3}, Case{120, 3}, Case{144, 3}, Case{75, 3}, Case{30, 3}, Case{8, 3}}) {
     rt::FrameClock clock;
     int frames = 0;
     const int calls = c.refresh_hz * c.seconds;

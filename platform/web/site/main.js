@@ -194,13 +194,16 @@ function toLogical(clientX, clientY) {
   return { x: (px - b.x) / b.scale, y: (py - b.y) / b.scale };
 }
 
-function toClient(x, y) {
+// Logical points to CSS pixels of the page, for the canvas as it lies now:
+// the page's box read once for as many points as are wanted.
+function clientMap() {
   const r = canvas.getBoundingClientRect(), b = renderer.box();
-  return {
+  return (x, y) => ({
     x: r.left + ((b.x + x * b.scale) * r.width) / canvas.width,
     y: r.top + ((b.y + y * b.scale) * r.height) / canvas.height,
-  };
+  });
 }
+const toClient = (x, y) => clientMap()(x, y);
 
 // A page of the app's own that the core asks for (the privacy policy, from
 // the disclaimer's link) opens beside the app; the tap that asked for it is
@@ -299,7 +302,7 @@ async function start() {
   const back = new BackButton(() => user.core.x.ft_key(core.x.ft_search_open() ? 27 : 8));
   const input = attachInput(canvas, user.core, toLogical);
   const mirror = new Mirror(user.core, document.getElementById('mirror'),
-    document.getElementById('announce'), toClient);
+    document.getElementById('announce'), clientMap);
   // Once the first frame is on the screen (a task after the one that drew it).
   ready.then(() => setTimeout(() => drawWheels(later, user), 0));
 

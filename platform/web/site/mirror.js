@@ -17,13 +17,14 @@ const hints = {
 };
 
 export class Mirror {
-  // toClient maps a logical point to CSS pixels of the page; root holds the
-  // elements, live is the region that announces each new screen.
-  constructor(core, root, live, toClient) {
+  // clientMap gives the mapping from logical points to CSS pixels of the
+  // page as it lies now; root holds the elements, live is the region that
+  // announces each new screen.
+  constructor(core, root, live, clientMap) {
     this.core = core;
     this.root = root;
     this.live = live;
-    this.toClient = toClient;
+    this.clientMap = clientMap;
     const l = core.layout;
     need(l, 'semantics', 'version', 'title', 'title_length', 'nodes', 'node_count', 'focused',
       'focus_shown');
@@ -151,13 +152,16 @@ export class Mirror {
 
   // Each element over its node's rectangle, in CSS pixels of the page.
   // A list's entries lie where they are drawn too, within their list.
+  // The page's box is read once, before any element moves: a read after a
+  // move would lay the page out again, for every element of every frame.
   place() {
+    const toClient = this.clientMap();
     for (const n of this.nodes) {
       const parent = n.parent >= 0 ? this.nodes[n.parent] : null;
       if (parent && inside(parent) && parent.role !== 'list') continue; // they flow within it
-      let a = this.toClient(n.x0, n.y0), b = this.toClient(n.x1, n.y1);
+      let a = toClient(n.x0, n.y0), b = toClient(n.x1, n.y1);
       if (parent) {
-        const o = this.toClient(parent.x0, parent.y0);
+        const o = toClient(parent.x0, parent.y0);
         a = { x: a.x - o.x, y: a.y - o.y };
         b = { x: b.x - o.x, y: b.y - o.y };
       }
