@@ -3,11 +3,11 @@
 # service worker to the browser: it fetches the app afresh and drops the old
 # copies. cmake -DIN=site/sw.js -DOUT=dist/sw.js -P stamp_service_worker.cmake
 # (the folder of OUT holds the app's files).
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 get_filename_component(dir "${OUT}" DIRECTORY)
 get_filename_component(self "${OUT}" NAME)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
 list(REMOVE_ITEM files "${self}")
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 # With -DKEEP="a;b;..." (the files a build makes), whatever else an earlier
 # build left in the folder is removed first: it is no longer the app's.
 if(DEFINED KEEP)

@@ -10,6 +10,23 @@ namespace rt {
 
 namespace {
 
+// ln 2 in two parts: the first has its low bits clear, so whole multiples of
+// it up to the doubles' exponents are exact.
+constexpr double ln2_hi = 6.93147180369123816490e-01;
+constexpr double ln2_lo = 1.90821492927058770002e-10;
+
+// 1/(2i + 3) and 1/n, worked out by the compiler: the same divisions, once.
+constexpr auto odd_reciprocals = [] {
+  std::array<double, 14> r{};
+  for (int i = 0; i < 14; ++i) r[i] = 1.0 / (2 * i + 3);
+  return r;
+}();
+constexpr auto reciprocals = [] {
+  std::array<double, 14> r{};
+  for (int n = 1; n < 14; ++n) r[n] = 1.0 / n;
+  return r;
+}();
+
 // sin_or_cos(deg, false) for deg within a turn either way: the same steps,
 // with each choice a selection, not a branch, and both series summed for one
 // to be kept. A loop over many angles then works on several at once, and no
@@ -41,27 +58,6 @@ void dsin_each(const double* deg, double* out, std::size_t n) {
   }
   for (std::size_t i = 0; i < n; ++i) out[i] = sin_within_turn(deg[i]);
 }
-
-namespace {
-
-// ln 2 in two parts: the first has its low bits clear, so whole multiples of
-// it up to the doubles' exponents are exact.
-constexpr double ln2_hi = 6.93147180369123816490e-01;
-constexpr double ln2_lo = 1.90821492927058770002e-10;
-
-// 1/(2i + 3) and 1/n, worked out by the compiler: the same divisions, once.
-constexpr auto odd_reciprocals = [] {
-  std::array<double, 14> r{};
-  for (int i = 0; i < 14; ++i) r[i] = 1.0 / (2 * i + 3);
-  return r;
-}();
-constexpr auto reciprocals = [] {
-  std::array<double, 14> r{};
-  for (int n = 1; n < 14; ++n) r[n] = 1.0 / n;
-  return r;
-}();
-
-}  // namespace
 
 double ln(double x) {
   if (!(x > 0))

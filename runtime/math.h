@@ -110,10 +110,10 @@ inline float round_float(float v) {
 // The natural logarithm of x, e to the x, and x to the y for x > 0: the
 // runtime's own, like the sine, so both builds ease the wheel's zoom with
 // the same numbers (and the browser's module carries no tables of the C
-// library's for them). ln and e_to are within two units
-// in the last place of the library's; a power's error grows with y ln x, a
-// few units for the ratios the app takes powers of. ln gives NaN below 0 and
-// for NaN, -inf at 0, +inf at +inf; e_to is 0 and +inf past the doubles' range.
+// library's for them). ln and e_to are within two units in the last place
+// of the library's; a power's error grows with y ln x, a few units for the
+// ratios the app takes powers of. ln gives NaN below 0 and for NaN, -inf at
+// 0, +inf at +inf; e_to is 0 and +inf past the doubles' range.
 double ln(double x);
 double e_to(double x);
 inline double power(double x, double y) { return x == 1 || y == 0 ? 1 : e_to(y * ln(x)); }

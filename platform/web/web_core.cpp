@@ -2,6 +2,7 @@
 // web_api.h over one app::Game, its input queue, its 60 Hz clock and the
 // settings the host keeps. The structs the host reads straight out of the
 // module's memory are in web_layout.h.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -144,6 +145,21 @@ int failed_asset(const rt::Assets& a) {
   return sprites + fonts;
 }
 
+// The slot an image of width x height for sprite id goes in, sized for its
+// pixels; null (and nothing changed) once the core has started, or for an
+// id, size or byte count out of range.
+Provided* provided_slot(int id, int width, int height) {
+  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0) return nullptr;
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (bytes > provided_limit) return nullptr;
+  Provided& p = core.provided[id];
+  p.width = width;
+  p.height = height;
+  p.rgba.resize(bytes);
+  return &p;
+}
+
 }  // namespace
 
 extern "C" {
@@ -159,28 +175,19 @@ void ft_settings_provide(const char* text, std::uint32_t length, int status) {
 
 FT_EXPORT(ft_sprite_provide)
 void ft_sprite_provide(int id, int width, int height, const std::uint8_t* rgba) {
-  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0 || !rgba) return;
-  const std::uint64_t bytes =
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
-  if (bytes > provided_limit) return;
-  Provided& p = core.provided[id];
-  p.width = width;
-  p.height = height;
-  p.rgba.assign(rgba, rgba + bytes);
-  p.later = false;
+  if (!rgba) return;
+  Provided* p = provided_slot(id, width, height);
+  if (!p) return;
+  std::copy(rgba, rgba + p->rgba.size(), p->rgba.begin());
+  p->later = false;
 }
 
 // A provided image whose pixels come later: blank until ft_sprite_fill.
 FT_EXPORT(ft_sprite_expect) void ft_sprite_expect(int id, int width, int height) {
-  if (core.game || id < 0 || id >= app::sprite_count || width <= 0 || height <= 0) return;
-  const std::uint64_t bytes =
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
-  if (bytes > provided_limit) return;
-  Provided& p = core.provided[id];
-  p.width = width;
-  p.height = height;
-  p.rgba.assign(bytes, 0);
-  p.later = true;
+  Provided* p = provided_slot(id, width, height);
+  if (!p) return;
+  std::fill(p->rgba.begin(), p->rgba.end(), 0);
+  p->later = true;
 }
 
 FT_EXPORT(ft_sprite_fill)
