@@ -3,6 +3,7 @@
 // draws on the logical screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <array>
 #include <cmath>
@@ -1080,6 +1081,42 @@ TEST_F(SdlApp, UploadsTheLateArtAFrameDrawsBeforeTheRest) {
 
 // The window's icon is the app's own round icon: clear at the corners, the
 // disc's warm brown at the edge.
+// Asked to draw with SDL's software renderer, the app puts its frames on
+// screen without any GL driver: none is loaded.
+TEST(SdlWindow, TheSoftwareRendererLoadsNoGlDriver) {
+  const auto loaded_gl = [] {
+    std::string gl;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+          const std::string name = info->dlpi_name ? info->dlpi_name : "";
+          for (const char* driver : {"libGL", "libEGL", "_dri.so"})
+            if (name.find(driver) != std::string::npos)
+              *static_cast<std::string*>(out) += name + " ";
+          return 0;
+        },
+        &gl);
+    return gl;
+  };
+  if (!loaded_gl().empty()) GTEST_SKIP() << "an earlier test in this process loaded GL";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  char home[] = "/tmp/ft-software-XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  setenv("XDG_DATA_HOME", home, 1);
+  {
+    sdl::OpenFailure failure;
+    const auto app = sdl::Platform::open(assets(), 1, &failure);
+    ASSERT_NE(app, nullptr) << failure.message;
+    for (int i = 0; i < 3; ++i) {
+      app->pump_events();
+      app->run_frame();
+    }
+    EXPECT_EQ(loaded_gl(), "");
+  }
+  std::filesystem::remove_all(home);
+}
+
 TEST(SdlWindow, CarriesTheAppIcon) {
   SDL_Surface* icon = sdl::load_window_icon();
   ASSERT_NE(icon, nullptr);

@@ -125,6 +125,13 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   // save: one beside the app's own draws a frame in time at a third of the
   // CPU. GPU drivers ignore it; a user's own setting stands.
   setenv("LP_NUM_THREADS", "1", 0);
+  // Asked to draw with SDL's software renderer, the window shows its frames
+  // through its own memory: otherwise SDL would put them on screen through
+  // OpenGL, loading the GL driver (on Mesa, its shader compiler too) that
+  // the choice was made to do without. A user's own setting stands.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!display_named()) return OpenError::no_display;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return OpenError::no_display;
   sdl_started_ = true;
