@@ -7,7 +7,6 @@
 // beneath as the floor that way of drawing sets on this machine.
 //
 //   ft_startup_compare [RUNS]      the programs are looked for beside it
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

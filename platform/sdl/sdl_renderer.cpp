@@ -505,8 +505,6 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
   const auto box = [](float x0, float y0, float x1, float y1) {
     return Corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
   };
-  // On whole pixels with the next sprite opaque over part of it: the bands
-  // above, below, left and right of that part.
   // Only the part of the frame with anything to show, a texel round it for
   // the smoothing; clear texels leave the surface as it is.
   const std::vector<SDL_Rect>& frames = visible_[static_cast<std::size_t>(c.resource)];
@@ -517,6 +515,8 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
   if (seen.w <= 0 || seen.h <= 0) return;
   const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
   SDL_Rect under{};
+  // On whole pixels with the next sprite opaque over part of it: the bands
+  // above, below, left and right of that part.
   if (filter == SDL_ScaleModeNearest && flip == SDL_FLIP_NONE && std::fabs(dst.x) < 1e6f &&
       std::fabs(dst.y) < 1e6f && SDL_IntersectRect(&whole, &hidden, &under)) {
     const SDL_Rect shown{whole.x + seen.x, whole.y + seen.y, seen.w, seen.h};

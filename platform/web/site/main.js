@@ -59,7 +59,7 @@ window.flavourTree = {
   drawCalls: () => renderer?.frameDrawCalls ?? 0, // the last frame's, batched
   loseContext: () => renderer?.loseContextExt?.loseContext(),
   restoreContext: () => renderer?.loseContextExt?.restoreContext(),
-  toClient: (x, y) => toClient(x, y), // a logical point, in CSS pixels of the page
+  toClient: (x, y) => clientMap()(x, y), // a logical point, in CSS pixels of the page
   // The developer's session switches (see sessionSwitches below).
   session: () => core && core.text(core.x.ft_session_text(), core.x.ft_session_length()),
   sessionHash: () => core && core.text(core.x.ft_session_hash(), 16),
@@ -203,7 +203,6 @@ function clientMap() {
     y: r.top + ((b.y + y * b.scale) * r.height) / canvas.height,
   });
 }
-const toClient = (x, y) => clientMap()(x, y);
 
 // A page of the app's own that the core asks for (the privacy policy, from
 // the disclaimer's link) opens beside the app; the tap that asked for it is
