@@ -48,7 +48,8 @@ void Keyboard::before_frame(const rt::FrameInput& in, bool own_press, const rt::
 }
 
 // Where the focus was on this screen, if that is still here; else the
-// screen's first button that is its own (not the mode switch); else nowhere.
+// screen's first button that is its own (not the mode switch, nor the
+// breadcrumb's way up); else nowhere.
 void Keyboard::settle(const rt::Semantics& s) {
   for (const Place& p : places_)
     if (p.screen == screen_ && p.mark.set) {
@@ -57,7 +58,8 @@ void Keyboard::settle(const rt::Semantics& s) {
     }
   for (std::size_t i = 0; i < s.nodes.size(); ++i) {
     const rt::SemanticNode& n = s.nodes[i];
-    if (rt::takes_focus(n) && !(n.parent < 0 && n.leads == rt::Leads::screen))
+    if (rt::takes_focus(n) && !(n.parent < 0 && n.leads == rt::Leads::screen) &&
+        n.leads != rt::Leads::up)
       return take(s, static_cast<int>(i));
   }
   index_ = -1;

@@ -3,7 +3,11 @@
 namespace rt {
 
 namespace {
-bool switches_screen(const SemanticNode& n) { return n.parent < 0 && n.leads == Leads::screen; }
+// Where a top-level node and its family go: content, navigation, switches.
+int group_of(const SemanticNode& top) {
+  if (top.role == Role::navigation) return 1;
+  return top.leads == Leads::screen ? 2 : 0;
+}
 }  // namespace
 
 void Semantics::finish() {
@@ -12,12 +16,12 @@ void Semantics::finish() {
   const int n = static_cast<int>(nodes.size());
   moved_to_.assign(nodes.size(), -1);
   scratch_.clear();
-  for (int pass = 0; pass < 2; ++pass)
+  for (int pass = 0; pass < 3; ++pass)
     for (int i = 0; i < n; ++i) {
       const SemanticNode& node = nodes[static_cast<std::size_t>(i)];
       const SemanticNode* top = &node;
       while (top->parent >= 0) top = &nodes[static_cast<std::size_t>(top->parent)];
-      if (switches_screen(*top) != (pass == 1)) continue;
+      if (group_of(*top) != pass) continue;
       moved_to_[static_cast<std::size_t>(i)] = static_cast<int>(scratch_.size());
       scratch_.push_back(node);
       if (node.parent >= 0)

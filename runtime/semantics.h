@@ -13,11 +13,22 @@
 namespace rt {
 
 // A search box holds what is typed (its label); a list holds the buttons
-// that name it as their parent.
-enum class Role : std::uint8_t { button, heading, text, dialog, image, search_box, list };
+// that name it as their parent, and so does a navigation (the breadcrumb's
+// way up, a landmark of its own).
+enum class Role : std::uint8_t {
+  button,
+  heading,
+  text,
+  dialog,
+  image,
+  search_box,
+  list,
+  navigation
+};
 
-// What activating a button leads to, for a reader to say beforehand.
-enum class Leads : std::uint8_t { nothing, list, definition, screen, page };
+// What activating a button leads to, for a reader to say beforehand: `up`
+// goes up the tree to the level its label names.
+enum class Leads : std::uint8_t { nothing, list, definition, screen, page, up };
 
 struct SemanticNode {
   Role role = Role::text;
@@ -45,8 +56,9 @@ SemanticNode node_over(const Sprite& s, double x, double y, Role role, std::stri
 struct Semantics {
   std::string title;  // the screen's title: the breadcrumb path
   // In reading order: the screen's own content as its elements describe it,
-  // then the buttons that switch to another screen (the mode switch tab),
-  // each node's children right after it.
+  // then its navigation (the breadcrumb's way up), then the buttons that
+  // switch to another screen (the mode switch tab), each node's children
+  // right after it.
   std::vector<SemanticNode> nodes;
   std::uint64_t version = 0;  // moves whenever title or nodes change
 

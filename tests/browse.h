@@ -35,11 +35,15 @@ inline std::vector<std::string> labels(const rt::Semantics& s, rt::Role role) {
   return out;
 }
 
-// A point on button i of the current list that is on screen and outside the
-// bottom-right corner, with the view at the top.
+// A point on button i of the current list that is on screen, outside the
+// bottom-right corner and clear of the breadcrumb's entries (which take the
+// taps at the bottom edge's left), with the view at the top.
 inline void tap_slot(fixture::App& p, int i) {
-  const double H = p.globals().H;
-  p.tap(150, std::min(160.0 + 128 * i, H - 8));
+  const double H = p.globals().H, y = 160.0 + 128 * i;
+  if (y < H - 60)
+    p.tap(150, y);
+  else
+    p.tap(450, H - 8);
 }
 
 // Follows a path of list slots from the root, letting each screen come to rest.

@@ -56,6 +56,7 @@ void button::take_tap_if_any() {
   const rt::Sprite& mask = w.assets().sprites[mask_index];
   if (!rt::point_in_bbox(mask, x, y, p.x, p.y)) return;
   if (common::globals(w).tab_taps.contains(p.x, p.y)) return;
+  if (const history* bar = w.first<history>(); bar && bar->levels_at(p.x, p.y) > 0) return;
   const rt::View& v = w.view();
   if (p.x > v.view.x + v.view.w - dead_corner && p.y > v.view.y + v.view.h - dead_corner) return;
   if (camera_dragged(w) != 0) return;

@@ -60,6 +60,8 @@ std::uint32_t AtspiBridge::role(const Object& o) const {
       return atspi::role_entry;
     case rt::Role::list:
       return atspi::role_list;
+    case rt::Role::navigation:
+      return atspi::role_landmark;
     default:
       return atspi::role_static;
   }

@@ -24,6 +24,7 @@ enum Role : std::uint32_t {
   role_application = 75,
   role_entry = 79,
   role_heading = 83,
+  role_landmark = 110,
   role_static = 116,
 };
 enum State : std::uint32_t {

@@ -134,11 +134,13 @@ constexpr Entry entries[] = {
     FT_VALUE("role", rt::Role, image),
     FT_VALUE("role", rt::Role, search_box),
     FT_VALUE("role", rt::Role, list),
+    FT_VALUE("role", rt::Role, navigation),
     FT_VALUE("leads", rt::Leads, nothing),
     FT_VALUE("leads", rt::Leads, list),
     FT_VALUE("leads", rt::Leads, definition),
     FT_VALUE("leads", rt::Leads, screen),
     FT_VALUE("leads", rt::Leads, page),
+    FT_VALUE("leads", rt::Leads, up),
 
     FT_SIZE("semantics", web::SemanticsView),
     FT_FIELD("semantics", web::SemanticsView, version),

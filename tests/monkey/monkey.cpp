@@ -75,9 +75,10 @@ class Monkey {
     if (pick(20) == 0) return {uniform(-2000, 2000 + W_), uniform(-2000, 2000 + H_)};
     return {uniform(0, W_), uniform(0, H_)};
   }
-  // Where the app's controls are: list slots, the tabs, the wheel, the card.
+  // Where the app's controls are: list slots, the tabs, the wheel, the card,
+  // the breadcrumb's entries.
   headless::Platform::Point somewhere_useful() {
-    switch (pick(5)) {
+    switch (pick(6)) {
       case 0:
         return {uniform(40, 600), 160 + 128.0 * pick(10)};
       case 1:
@@ -86,6 +87,8 @@ class Monkey {
         return {W_ - 24, H_ / 2};
       case 3:
         return {uniform(0, W_ * 5 / 6), H_ / 2 + uniform(-W_ / 2, W_ / 2)};
+      case 4:
+        return {uniform(0, W_ * 2 / 3), H_ - uniform(1, 70)};
       default:
         return {W_ / 2, H_ / 2};
     }
@@ -123,9 +126,12 @@ class Monkey {
       }
       case 4:
       case 5:
-      case 6: {  // a drag or a flick, slow or fast, let go or taken away
-        auto at = target();
-        const double dx = uniform(-60, 60), dy = uniform(-120, 120);
+      case 6: {  // a drag or a flick, slow or fast, let go or taken away; or a swipe in from the
+                 // left edge
+        const bool edge = pick(4) == 0;
+        auto at = edge ? headless::Platform::Point{uniform(0, 24), uniform(0, H_)} : target();
+        const double dx = edge ? uniform(0, 60) : uniform(-60, 60);
+        const double dy = edge ? uniform(-12, 12) : uniform(-120, 120);
         event(rt::InputEvent::down, at);
         for (int n = 1 + pick(40); n > 0 && frames(1); --n) {
           at = {at.x + dx, at.y + dy};

@@ -31,9 +31,9 @@ export class Mirror {
     need(l, 'node', 'size', 'label', 'label_length', 'x0', 'y0', 'x1', 'y1', 'parent', 'role',
       'leads', 'activatable', 'arrows');
     this.roles = Object.fromEntries(Object.entries(need(l, 'role', 'button', 'heading', 'text',
-      'dialog', 'image', 'search_box', 'list')).map(([k, v]) => [v, k]));
+      'dialog', 'image', 'search_box', 'list', 'navigation')).map(([k, v]) => [v, k]));
     this.leads = Object.fromEntries(Object.entries(need(l, 'leads', 'nothing', 'list',
-      'definition', 'screen', 'page')).map(([k, v]) => [v, k]));
+      'definition', 'screen', 'page', 'up')).map(([k, v]) => [v, k]));
     this.version = -1;
     this.title = null;
     this.nodes = []; // this screen's nodes as read, each with its element
@@ -109,6 +109,7 @@ export class Mirror {
       if (n.role === 'dialog') order(n.el, [n.el.heading, ...children(n), n.el.closeButton]);
       if (n.role === 'image') order(n.el.list, children(n));
       if (n.role === 'list') order(n.el, children(n).map((el) => el.item));
+      if (n.role === 'navigation') order(n.el, children(n));
     }
     // Top-level nodes in reading order, each followed by its children that
     // do not live inside it (a definition after its heading).
@@ -135,7 +136,8 @@ export class Mirror {
     if (!el && this.dialog) this.restoreDue = true;
     this.dialog = el;
     if (!this.restoreDue) return;
-    const first = this.nodes.find((n) => n.role === 'button' && n.leads !== 'screen');
+    const first = this.nodes.find((n) => n.role === 'button' && n.leads !== 'screen' &&
+      n.leads !== 'up');
     const target = this.returnTo?.isConnected ? this.returnTo : first?.el;
     if (!target) return;
     this.focusQuietly(target);
@@ -158,7 +160,7 @@ export class Mirror {
     const toClient = this.clientMap();
     for (const n of this.nodes) {
       const parent = n.parent >= 0 ? this.nodes[n.parent] : null;
-      if (parent && inside(parent) && parent.role !== 'list') continue; // they flow within it
+      if (parent && inside(parent) && !placedWithin(parent)) continue; // they flow within it
       let a = toClient(n.x0, n.y0), b = toClient(n.x1, n.y1);
       if (parent) {
         const o = toClient(parent.x0, parent.y0);
@@ -251,9 +253,12 @@ function order(parent, elements) {
   }
 }
 
-// A dialog holds its body, the wheel's list its categories and a list its
-// entries; other children stand beside their parent.
-const inside = (n) => n.role === 'dialog' || n.role === 'image' || n.role === 'list';
+// A dialog holds its body, the wheel's list its categories, a list its
+// entries and a navigation its buttons; other children stand beside their
+// parent. A list's and a navigation's lie where they are drawn.
+const inside = (n) => n.role === 'dialog' || n.role === 'image' || n.role === 'list' ||
+  n.role === 'navigation';
+const placedWithin = (n) => n.role === 'list' || n.role === 'navigation';
 
 let ids = 0;
 
@@ -268,6 +273,7 @@ function make(n, parent) {
         el.item.append(el);
         el.classList.add('mirror-node'); // placed within its list
       }
+      if (parent?.role === 'navigation') el.classList.add('mirror-node');
       break;
     case 'list': // role=list: Safari reads a list without its bullets as no list
       el = document.createElement('ul');
@@ -275,6 +281,9 @@ function make(n, parent) {
       break;
     case 'heading':
       el = document.createElement('h2');
+      break;
+    case 'navigation':
+      el = document.createElement('nav');
       break;
     case 'dialog': {
       el = document.createElement('div');
@@ -317,6 +326,7 @@ function fill(n) {
     }
     case 'search_box':
     case 'list':
+    case 'navigation':
       el.setAttribute('aria-label', n.label);
       break;
     case 'dialog':
