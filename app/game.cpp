@@ -1,9 +1,11 @@
 #include "app/game.h"
 
+#include "app/address.h"
 #include "app/scenes.h"
 #include "notices/check_latest.h"
 #include "runtime/check.h"
 #include "search/search_screen.h"
+#include "tree/node_path.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
 namespace app {
@@ -11,7 +13,8 @@ namespace app {
 double release_number() { return notices::release_number; }
 
 Launch launch_of(const rt::Session& session, rt::SettingsStore* settings) {
-  return {session.display_w, session.display_h, session.seed, settings, session.reduced_motion};
+  return {session.display_w, session.display_h,      session.seed,
+          settings,          session.reduced_motion, session.open};
 }
 
 Game::Game(const rt::Assets& assets, const Launch& launch)
@@ -23,6 +26,11 @@ Game::Game(const rt::Assets& assets, const Launch& launch)
 }
 
 void Game::start() {
+  const Place at = place_at(launch_.open);
+  if (at.kind == Place::Kind::tree && at.node >= 0) globals_.open_on_entry = at.node;
+  globals_.start_in_wheel = at.kind == Place::Kind::wheel;
+  globals_.open_search = at.kind == Place::Kind::search;
+  globals_.open_query = at.query;
   world_.enter_first();
   described_at_ = ~std::uint64_t{0};  // the start-up made the first screen
 }
@@ -103,6 +111,21 @@ LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
 
+std::string_view Game::address() {
+  Place at;
+  if (search_open()) {
+    at.kind = Place::Kind::search;
+    at.query = search_query();
+  } else if (world_.scene_index() >= 0 && world_.scene().name == "rm_main_classic") {
+    at.kind = Place::Kind::wheel;
+  } else if (const tree::Node* n =
+                 globals_.history ? tree::node_of_trail(*globals_.history) : nullptr) {
+    at.node = n->id;
+  }
+  address_ = address_of(at);
+  return address_;
+}
+
 bool Game::search_open() { return world_.first<search::search_screen>() != nullptr; }
 
 std::string_view Game::search_query() {
@@ -148,6 +171,7 @@ void Game::record(rt::Session& into) {
   into.display_h = launch_.display_h;
   into.seed = launch_.seed;
   into.reduced_motion = launch_.reduced_motion;
+  into.open = address_of(place_at(launch_.open));
   if (launch_.settings) {
     rt::SettingsBytes stored = launch_.settings->load();
     if (stored.status == rt::SettingsBytes::Status::ok) into.settings = std::move(stored.bytes);

@@ -5,6 +5,8 @@
 // platform/README.md walks through it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/keyboard.h"
 #include "common/globals.h"
@@ -26,6 +28,10 @@ struct Launch {
   std::uint64_t seed = 1;                     // the random generator's
   rt::SettingsStore* settings = nullptr;      // null: nothing is kept; must outlive the game
   bool reduced_motion = false;                // the user's setting: the backdrop stands still
+  // The address of the screen to open at (app/address.h: a link's, a
+  // bookmark's); empty, or naming no screen: the root. The start-up notices
+  // open over it as they would over the root.
+  std::string open = {};
 };
 
 // The launch a session records. Its settings text, if any, is for the host to
@@ -59,6 +65,11 @@ class Game {
   // itself (the wheel zooms by them): a host gives them to the app then
   // rather than zooming or scrolling the page.
   bool wants_gestures();
+  // The address of the screen as the last frame left it (app/address.h),
+  // valid until the next call: a host that shows addresses keeps its own in
+  // step with it. A list or a card has its path, the wheel (and a card read
+  // off it) "/wheel", the search its text; the root's is empty.
+  std::string_view address();
   // Whether the search screen is open, and what has been typed into it
   // (UTF-8): a host with a text field of its own shows it over the search
   // box (the semantics' search box says where) and starts it with that text.
@@ -124,6 +135,7 @@ class Game {
   double tap_x_ = 0, tap_y_ = 0;
   void tap(double scene_x, double scene_y, bool recorded);
   Launch launch_;
+  std::string address_;
   rt::Session* recording_ = nullptr;
   const rt::Session* replay_ = nullptr;
   std::size_t replay_next_ = 0;  // the next of the replay's events to queue

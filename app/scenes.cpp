@@ -12,6 +12,7 @@
 #include "wheel/button_toggle_to_classic.h"
 #include "wheel/button_toggle_to_new.h"
 #include "wheel/controller_flavour_wheel_classic.h"
+#include "wheel/wheel_unavailable.h"
 
 namespace app {
 
@@ -22,8 +23,8 @@ void add_scenes(rt::World& world) {
 }
 
 // Start-up: the logical screen and the global state, then the long-lived
-// elements, then on to the tree. The release notes, when due, are made after
-// the disclaimer, so the disclaimer always opens first.
+// elements, then on to the tree (or the wheel, when a link asks for it). The release notes, when
+// due, are made after the disclaimer, so the disclaimer always opens first.
 void rm_init_startup(rt::World& world) {
   init_display(world);
   common::init_history(world);
@@ -31,7 +32,11 @@ void rm_init_startup(rt::World& world) {
   world.create<ambience::controller_background>(0, 0);
   world.create<notices::disclaimer>(common::globals(world).W / 2, common::globals(world).H / 2);
   notices::check_latest(world);
-  world.goto_next_scene();
+  if (common::globals(world).start_in_wheel && wheel::wheel_available(world))
+    world.goto_scene("rm_main_classic");
+  else
+    world.goto_next_scene();
+  common::globals(world).start_in_wheel = false;
 }
 
 // The tree scene: the camera first, since list buttons read its drag flag,

@@ -38,8 +38,15 @@ struct Globals {
   // under it leaves presses there to the tab. Empty otherwise.
   Box search_taps;
   // A node the tree scene opens at instead of its root, the next time it
-  // starts (a tap on the wheel's category or sub-group); -1 for none.
+  // starts (a tap on the wheel's category or sub-group, a link); -1 for none.
   int open_on_entry = -1;
+  // A link to the wheel: the start-up goes to the wheel scene, if the
+  // wheel's image is there, rather than to the tree.
+  bool start_in_wheel = false;
+  // A link to the search: the search's tab opens it with this text once it
+  // first comes to rest.
+  bool open_search = false;
+  std::string open_query;  // UTF-8
 };
 
 Globals& globals(rt::World& world);

@@ -164,6 +164,13 @@ class Reader {
       s_.reduced_motion = true;
       return true;
     }
+    if (w[0] == "open") {
+      // One word: the app writes its addresses without spaces.
+      if (w.size() != 2 || w[1].size() > session_open_limit)
+        return fail(n, "'open ADDRESS' takes one address of up to 4096 bytes");
+      s_.open = std::string(w[1]);
+      return true;
+    }
     if (w[0] == "settings") {
       // The rest of the line after one separating space, as it stands.
       const std::size_t at = line.find("settings") + 8;
@@ -187,9 +194,10 @@ class Reader {
     std::uint64_t frame = 0;
     if (!whole_number(w[0], session_frame_limit, frame) || frame == 0)
       return fail(
-          n, quoted(w[0],
-                    " is neither a header (display, seed, settings, reduced-motion, end) nor a "
-                    "frame number from 1"));
+          n,
+          quoted(w[0],
+                 " is neither a header (display, seed, settings, reduced-motion, open, end) nor a "
+                 "frame number from 1"));
     if (frame < last_frame) return fail(n, "frames must not go down from one line to the next");
     last_frame = frame;
     if (w.size() < 2) return fail(n, "a frame number with no event");
@@ -295,6 +303,7 @@ std::string format_session(const Session& s) {
   append_number(out, s.display_h);
   out += "\nseed " + std::to_string(s.seed) + '\n';
   if (s.reduced_motion) out += "reduced-motion\n";
+  if (!s.open.empty()) out += "open " + s.open + '\n';
   if (s.settings) {
     out += "settings ";
     for (char c : *s.settings) {

@@ -10,6 +10,7 @@
 //                                 the stored settings text at the launch,
 //                                 \n and \\ escaped; no line: nothing stored
 //   reduced-motion                the user asked for less motion (no line: not)
+//   open /fruity/berry/blackberry the address the app opened at (no line: the root)
 //   40 down 0 312 288             FRAME down|move|up DEVICE X Y
 //   52 cancel 0                   FRAME cancel DEVICE
 //   60 key 27                     FRAME key CODE
@@ -48,6 +49,7 @@ struct Session {
   std::uint64_t seed = 1;
   std::optional<std::string> settings;  // nullopt: nothing stored
   bool reduced_motion = false;          // the user asked for less motion
+  std::string open;                     // the address opened at; empty: the root
   std::vector<TimedEvent> events;       // in frame order
   std::vector<Mark> marks;              // in frame order
   std::uint64_t end = 0;                // the last frame
@@ -60,6 +62,7 @@ inline constexpr double session_display_min = 320, session_display_max = 16384;
 inline constexpr double session_position_limit = 1e6;  // |x|, |y| in px
 inline constexpr int session_device_limit = 16;        // devices 0 to 15
 inline constexpr int session_focus_limit = 4096;       // focus nodes 0 to 4095
+inline constexpr std::size_t session_open_limit = 4096;  // bytes of an address opened at
 
 // Reads a session. On failure returns false with error saying which line and
 // why ("line 7: ..."); out is then unspecified.

@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "runtime/utf8.h"
 #include "runtime/world.h"
 #include "search/search_screen.h"
 #include "tree/controller_camera.h"
@@ -38,7 +39,9 @@ void button_search::on_update() {
     w.with<wheel::toggle_button>([&](wheel::toggle_button& t) { tab = &t; });
     if (tab && tab->v_button_state == common::slide_leaving) v_button_state = common::slide_leaving;
   }
-  if (v_button_state == common::slide_resting) {
+  if (v_button_state == common::slide_resting && common::globals(w).open_search) {
+    open_linked();
+  } else if (v_button_state == common::slide_resting) {
     const rt::FrameInput& in = w.input();
     if (tapped())
       open(nullptr, 0);
@@ -72,6 +75,15 @@ void button_search::open(const char32_t* typed, int count) {
   const rt::Rect& v = w.view().view;
   auto* s = w.create<search_screen>(v.x, v.y);
   for (int i = 0; i < count; ++i) s->type(typed[i]);
+}
+
+// A link to the search opens it with the link's text, as if typed.
+void button_search::open_linked() {
+  common::Globals& g = common::globals(world());
+  g.open_search = false;
+  std::u32string typed;
+  for (std::size_t i = 0; i < g.open_query.size();) typed += rt::utf8_next(g.open_query, i);
+  open(typed.data(), static_cast<int>(typed.size()));
 }
 
 void button_search::on_describe(rt::Semantics& out) const {

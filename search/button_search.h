@@ -25,6 +25,7 @@ class button_search : public rt::Element {
  private:
   bool tapped() const;
   void open(const char32_t* typed, int count);
+  void open_linked();
 };
 
 }  // namespace search

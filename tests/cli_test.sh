@@ -81,4 +81,14 @@ check 0 -- timeout --preserve-status -s INT 2 "${offscreen[@]}" "$app" --record 
 check 0 "hash " -- "$build/ft_replay" "$out/rec.session"
 grep -q '^display 1080 1920$' "$out/rec.session" || { failed=1; echo "FAILED: the recording's display"; }
 
+# --open names a screen as the web app's links do; the recording keeps it.
+# One that names nothing opens the first list, and says so.
+check 0 "--open SCREEN" "fruity/berry/blackberry" -- "$app" --help
+check 0 "!no screen" -- timeout --preserve-status -s INT 2 "${offscreen[@]}" "$app" \
+  --open fruity/berry/blackberry --record "$out/open.session"
+grep -q '^open /fruity/berry/blackberry$' "$out/open.session" || { failed=1; echo "FAILED: --open's recording"; }
+check 0 "no screen is at 'fruity/nowhere'; opening the first list" \
+  -- timeout --preserve-status -s INT 2 "${offscreen[@]}" "$app" --open fruity/nowhere
+check 2 "unknown argument '--open'" -- "$app" --open
+
 exit $failed

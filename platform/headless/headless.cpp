@@ -23,7 +23,8 @@ const rt::Assets& shared_assets() {
 Platform::Platform(const Launch& launch)
     : game_(launch.assets ? *launch.assets : shared_assets(),
             {launch.display_w, launch.display_h, launch.seed,
-             launch.settings ? launch.settings : &own_settings_, launch.reduced_motion}) {
+             launch.settings ? launch.settings : &own_settings_, launch.reduced_motion,
+             launch.open}) {
   if (launch.record) game_.record(*launch.record);
   game_.start();
 }

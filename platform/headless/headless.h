@@ -30,6 +30,7 @@ struct Launch {
   rt::SettingsStore* settings = nullptr;  // null: the platform's own store, empty at first
   rt::Session* record = nullptr;          // recorded from the launch on, when set
   bool reduced_motion = false;            // the user asked for less motion
+  std::string open = {};                  // the address opened at (app/address.h)
 };
 
 class Platform {

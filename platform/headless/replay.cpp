@@ -10,7 +10,7 @@ Replay::Replay(const rt::Session& session, const rt::Assets& assets)
     : session_(session),
       settings_(settings_of(session)),
       platform_(Launch{session.display_w, session.display_h, session.seed, &assets, &settings_,
-                       nullptr, session.reduced_motion}) {
+                       nullptr, session.reduced_motion, session.open}) {
   platform_.game().replay(session_);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/address.h"
 #include "app/assets.h"
 #include "app/game.h"
 #include "platform/files/session_file.h"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: flavour_tree [--help | --version | --reduced-motion | --record FILE |\n"
-    "                     --replay FILE]\n"
+    "Usage: flavour_tree [--help | --version | --reduced-motion | --open SCREEN |\n"
+    "                     --record FILE | --replay FILE]\n"
     "\n"
     "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
     "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
@@ -34,6 +35,11 @@ constexpr const char* usage =
     "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
     "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n"
     "--reduced-motion stills the drifting, bubbling backdrop.\n"
+    "\n"
+    "--open SCREEN opens the app at a screen, named by its path as the web app's\n"
+    "links name it: --open fruity/berry/blackberry is BLACKBERRY's card (each\n"
+    "level's name in lower case, other characters as -: sour-fermented), --open\n"
+    "wheel the wheel, --open 'search?q=lemon' the search for lemon.\n"
     "\n"
     "For developers: --record FILE writes the session (the launch and every\n"
     "input, frame by frame) to FILE when the app ends; --replay FILE runs a\n"
@@ -50,6 +56,10 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--reduced-motion") {
       session.reduced_motion = true;
+      continue;
+    }
+    if (arg == "--open" && i + 1 < argc) {
+      session.open = argv[++i];
       continue;
     }
     if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
@@ -82,6 +92,11 @@ int main(int argc, char** argv) {
     session.replay = &replay;
   }
   if (record_path) session.record = &record;
+  // A screen that is not there opens the first list, as a stale link does.
+  if (!session.open.empty() && !replay_path && app::place_at(session.open) == app::Place{} &&
+      session.open != "/")
+    std::fprintf(stderr, "flavour_tree: no screen is at '%s'; opening the first list\n",
+                 session.open.c_str());
 
   rt::Assets assets;
   const char* missing = nullptr;

@@ -163,7 +163,7 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
     if (!choice.note.empty()) std::fprintf(stderr, "flavour_tree: %s\n", choice.note.c_str());
     emulated_ = choice.emulated;
     game_.emplace(assets, app::Launch{choice.display.w, choice.display.h, seed, saves_.get(),
-                                      session.reduced_motion});
+                                      session.reduced_motion, session.open});
   }
   if (session.record) game_->record(*session.record);
   game_->start();

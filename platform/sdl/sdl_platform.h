@@ -36,6 +36,8 @@ struct SessionOptions {
   rt::Session* record = nullptr;
   // The user asked for less motion (--reduced-motion): the backdrop stands still.
   bool reduced_motion = false;
+  // The screen to open at (--open): an address of app/address.h.
+  std::string open = {};
 };
 
 struct OpenFailure {
