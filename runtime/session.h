@@ -59,9 +59,9 @@ struct Session {
 inline constexpr std::size_t session_size_limit = 16 << 20;              // bytes
 inline constexpr std::uint64_t session_frame_limit = 60 * 60 * 60 * 24;  // a day of frames
 inline constexpr double session_display_min = 320, session_display_max = 16384;
-inline constexpr double session_position_limit = 1e6;  // |x|, |y| in px
-inline constexpr int session_device_limit = 16;        // devices 0 to 15
-inline constexpr int session_focus_limit = 4096;       // focus nodes 0 to 4095
+inline constexpr double session_position_limit = 1e6;    // |x|, |y| in px
+inline constexpr int session_device_limit = 16;          // devices 0 to 15
+inline constexpr int session_focus_limit = 4096;         // focus nodes 0 to 4095
 inline constexpr std::size_t session_open_limit = 4096;  // bytes of an address opened at
 
 // Reads a session. On failure returns false with error saying which line and

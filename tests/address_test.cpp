@@ -166,7 +166,8 @@ TEST(Address, TheAddressFollowsTheScreen) {
   EXPECT_EQ(at(), "/fruity");
   p.tap(692, search::tab_y);  // the search, over FRUITY's list
   p.step(slide);
-  for (const int c : std::initializer_list<int>{'c', 'a', 'f', 0xE9}) p.input({rt::InputEvent::text, 0, 0, 0, c});
+  for (const int c : std::initializer_list<int>{'c', 'a', 'f', 0xE9})
+    p.input({rt::InputEvent::text, 0, 0, 0, c});
   p.step();
   EXPECT_EQ(at(), "/search?q=caf%C3%A9");
   p.key(rt::key_escape);
