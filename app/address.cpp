@@ -86,11 +86,18 @@ Place place_at(std::string_view address) {
 }
 
 std::string address_of(const Place& place) {
+  std::string out;
+  append_address(place, out);
+  return out;
+}
+
+void append_address(const Place& place, std::string& out) {
   switch (place.kind) {
     case Place::Kind::wheel:
-      return "/wheel";
+      out += "/wheel";
+      return;
     case Place::Kind::search: {
-      std::string out = "/search?q=";
+      out += "/search?q=";
       static constexpr char digits[] = "0123456789ABCDEF";
       for (const char c : place.query) {
         if (unreserved(c)) {
@@ -102,14 +109,15 @@ std::string address_of(const Place& place) {
           out += digits[b & 15];
         }
       }
-      return out;
+      return;
     }
     case Place::Kind::tree:
       break;
   }
   const tree::Node* node = tree::find_node(place.node);
-  if (!node || node->id == tree::root_id) return {};
-  return '/' + tree::node_path(*node);
+  if (!node || node->id == tree::root_id) return;
+  out += '/';
+  tree::append_node_path(*node, out);
 }
 
 }  // namespace app

@@ -24,5 +24,7 @@ struct Place {
 Place place_at(std::string_view address);
 // The address of a place, in the one form that place_at reads back to it.
 std::string address_of(const Place& place);
+// The same, appended to out: no allocation once out has the room.
+void append_address(const Place& place, std::string& out);
 
 }  // namespace app

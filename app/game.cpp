@@ -21,6 +21,8 @@ Game::Game(const rt::Assets& assets, const Launch& launch)
     : world_(assets, launch.seed, launch.display_w, launch.display_h, launch.settings),
       launch_(launch) {
   world_.user = &globals_;
+  address_.reserve(256);
+  place_.query.reserve(256);
   globals_.reduced_motion = launch.reduced_motion;
   add_scenes(world_);
 }
@@ -111,18 +113,23 @@ LogicalSize Game::logical_size() const { return {globals_.W, globals_.H}; }
 
 const rt::DisplayRequest& Game::display_request() const { return world_.display_request(); }
 
+// Made in storage kept from call to call: a host asks every frame.
 std::string_view Game::address() {
-  Place at;
+  Place& at = place_;
+  at.kind = Place::Kind::tree;
+  at.node = -1;
+  at.query.clear();
   if (search_open()) {
     at.kind = Place::Kind::search;
-    at.query = search_query();
+    at.query.assign(search_query());
   } else if (world_.scene_index() >= 0 && world_.scene().name == "rm_main_classic") {
     at.kind = Place::Kind::wheel;
   } else if (const tree::Node* n =
                  globals_.history ? tree::node_of_trail(*globals_.history) : nullptr) {
     at.node = n->id;
   }
-  address_ = address_of(at);
+  address_.clear();
+  append_address(at, address_);
   return address_;
 }
 

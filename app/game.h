@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/address.h"
 #include "app/keyboard.h"
 #include "common/globals.h"
 #include "runtime/draw_list.h"
@@ -135,6 +136,7 @@ class Game {
   double tap_x_ = 0, tap_y_ = 0;
   void tap(double scene_x, double scene_y, bool recorded);
   Launch launch_;
+  Place place_;  // where the screen is, for address()
   std::string address_;
   rt::Session* recording_ = nullptr;
   const rt::Session* replay_ = nullptr;

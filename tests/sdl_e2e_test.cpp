@@ -650,6 +650,7 @@ TEST_F(SdlApp, TheDisclaimersLinkOpensThePolicyInTheBrowser) {
   const auto policy = app::embedded("privacy.html");
   EXPECT_EQ(read_file(path), std::string(policy.begin(), policy.end()));
   EXPECT_NE(read_file(path).find("<html"), std::string::npos);
+  EXPECT_NE(read_file(path).find("release 120, build of the desktop app"), std::string::npos);
   push_key(SDLK_ESCAPE);  // the card is still up: Escape puts it away
   frames(25);
   EXPECT_EQ(app_->game().world().first<notices::disclaimer>(), nullptr);

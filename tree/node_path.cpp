@@ -45,12 +45,21 @@ const Node* child_named(const Node& parent, std::string_view level, bool by_labe
 
 std::string node_path(const Node& node) {
   std::string out;
-  for (const Node* n = &node; n && n->id != root_id; n = find_node(n->parent)) {
-    std::string level;
-    append_level(n->label, level);
-    out.insert(0, out.empty() ? level : level + '/');
-  }
+  append_node_path(node, out);
   return out;
+}
+
+void append_node_path(const Node& node, std::string& out) {
+  // The levels from the node up, then written from the top down.
+  constexpr std::size_t deepest = 16;
+  const Node* levels[deepest];
+  std::size_t depth = 0;
+  for (const Node* n = &node; n && n->id != root_id && depth < deepest; n = find_node(n->parent))
+    levels[depth++] = n;
+  for (std::size_t i = depth; i-- > 0;) {
+    append_level(levels[i]->label, out);
+    if (i > 0) out += '/';
+  }
 }
 
 const Node* node_at_path(std::string_view path) {

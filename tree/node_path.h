@@ -13,6 +13,8 @@
 namespace tree {
 
 std::string node_path(const Node& node);
+// The same, appended to out: no allocation once out has the room.
+void append_node_path(const Node& node, std::string& out);
 // The node a path names, the root for an empty one; nullptr for a path that
 // names none. Upper case reads as lower case, and empty levels
 // ("fruity//berry/") are skipped.

@@ -215,6 +215,16 @@ std::uint32_t ft_settings_aside_length();
 
 double ft_frames();                  // logical frames run since the start
 void ft_set_reduced_motion(int on);  // before ft_start: the backdrop stands still
+// Before ft_start: the address of the screen to open at (app/address.h: the
+// page's address after its '#', as location.hash gives it); one that names
+// no screen opens the root.
+void ft_set_open(const char* text, std::uint32_t length);
+// The address of the screen after the last ft_step (app/address.h): UTF-8
+// at ft_address(), ft_address_length() bytes, valid until the next call;
+// empty for the root. Call ft_address first, then ft_address_length.
+const char* ft_address();
+std::uint32_t ft_address_length();
+double ft_release_number();  // this release's number (the release notes')
 int ft_record();
 int ft_replay(const char* text, std::uint32_t length);
 int ft_replaying();

@@ -67,6 +67,7 @@ struct Core {
   // replayed (on its own settings, in memory: the browser's stay as they are).
   bool recording = false;
   bool reduced_motion = false;
+  std::string open;  // the address to open at
   rt::Session session;
   std::optional<rt::Session> replay;
   rt::MemorySettings replay_settings;
@@ -246,8 +247,8 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
     core.game.emplace(core.assets, app::launch_of(*core.replay, &core.replay_settings));
     core.game->replay(*core.replay);
   } else {
-    core.game.emplace(core.assets,
-                      app::Launch{display_w, display_h, s, &core.settings, core.reduced_motion});
+    core.game.emplace(core.assets, app::Launch{display_w, display_h, s, &core.settings,
+                                               core.reduced_motion, core.open});
   }
   if (core.recording) core.game->record(core.session);
   core.game->start();
@@ -367,6 +368,21 @@ FT_EXPORT(ft_logical_height) double ft_logical_height() {
 FT_EXPORT(ft_frames) double ft_frames() {
   return core.game ? static_cast<double>(core.game->frames()) : 0;
 }
+
+// The screen a link names (the address after its '#'), before ft_start.
+FT_EXPORT(ft_set_open) void ft_set_open(const char* text, std::uint32_t length) {
+  core.open.assign(text ? text : "", text ? length : 0);
+}
+
+FT_EXPORT(ft_address) const char* ft_address() {
+  const std::string_view a = core.game ? core.game->address() : std::string_view();
+  return a.empty() ? "" : a.data();
+}
+FT_EXPORT(ft_address_length) std::uint32_t ft_address_length() {
+  return core.game ? static_cast<std::uint32_t>(core.game->address().size()) : 0;
+}
+
+FT_EXPORT(ft_release_number) double ft_release_number() { return app::release_number(); }
 
 // The user's wish for less motion (prefers-reduced-motion), before ft_start.
 FT_EXPORT(ft_set_reduced_motion) void ft_set_reduced_motion(int on) {

@@ -35,7 +35,7 @@ async function launch(t, { seenNotes = true, whileLoading = null } = {}) {
   if (seenNotes) await notesSeen(ctx);
   let loaded = null;
   const held = new Promise((resolve) => (loaded = resolve));
-  if (whileLoading) await ctx.route('**/flavour_tree.wasm', async (r) => r.continue(await held));
+  if (whileLoading) await ctx.route(/\/flavour_tree\.wasm(\?|$)/, async (r) => r.continue(await held));
   const page = ctx.pages()[0] ?? await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   const value = async (expression) => {

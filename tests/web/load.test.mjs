@@ -52,15 +52,15 @@ async function openFailing(browser, pattern, handler) {
 }
 
 const cases = [
-  { what: 'the module cannot be downloaded', pattern: '**/flavour_tree.wasm',
+  { what: 'the module cannot be downloaded', pattern: /\/flavour_tree\.wasm(\?|$)/,
     handler: (r) => r.abort('internetdisconnected'), says: /could not download its files/ },
-  { what: 'the module arrives cut short', pattern: '**/flavour_tree.wasm',
+  { what: 'the module arrives cut short', pattern: /\/flavour_tree\.wasm(\?|$)/,
     handler: (r) => r.fulfill({ contentType: 'application/wasm',
       body: readFileSync(join(dist, 'flavour_tree.wasm')).subarray(0, 50000) }),
     says: /arrived damaged/ },
-  { what: 'a script cannot be downloaded', pattern: '**/main.js',
+  { what: 'a script cannot be downloaded', pattern: /\/main\.js(\?|$)/,
     handler: (r) => r.abort('internetdisconnected'), says: /could not load all of its files/ },
-  { what: 'the core refuses to start', pattern: '**/flavour_tree.wasm',
+  { what: 'the core refuses to start', pattern: /\/flavour_tree\.wasm(\?|$)/,
     handler: (r) => r.fulfill({ contentType: 'application/wasm', body: spoiledModule() }),
     says: /could not prepare its pictures/ },
 ];
@@ -103,7 +103,7 @@ test('without the wheel image the lists work and the tab says the wheel is unava
   async () => {
     const ctx = await suite.browser.newContext(phone);
     await notesSeen(ctx);
-    await ctx.route('**/spr_flavour_wheel_classic.svg', (r) => r.abort('internetdisconnected'));
+    await ctx.route(/\/spr_flavour_wheel_classic\.svg(\?|$)/, (r) => r.abort('internetdisconnected'));
     const { page } = await open(suite.browser, suite.server.url, { context: ctx });
     assert.equal(await page.evaluate(() => window.flavourTree.wheelReady), null, 'no wheel to wait for');
     await dismissDisclaimer(page);
@@ -205,13 +205,14 @@ test('the first visit downloads each file once and the worker keeps them all', {
       const served = bodies.reduce((n, r) => n + r.bytes, 0);
       console.log(`first visit: ${pageBytes} bytes to the page, ${served} bytes of body served ` +
         `in all (${server.sent.length} requests)`);
-      const paths = bodies.map((r) => r.path);
+      const paths = bodies.map((r) => new URL(r.path, server.url).pathname);
       assert.ok(paths.includes('/flavour_tree.wasm'), 'the server logged the visit');
       for (const p of new Set(paths))
         assert.equal(paths.filter((q) => q === p).length, 1, `${p} downloaded more than once`);
 
-      const files = /\bfiles ?= ?\[([^\]]*)\]/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
-        .match(/'[^']*'|"[^"]*"/g).map((f) => new URL(f.slice(1, -1), server.url).pathname);
+      // The worker's list of the build's files: "name:digest name:digest ...".
+      const files = /\bfiles ?= ?["']([^"']*)["']/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
+        .split(' ').map((f) => new URL(f.split(':')[0], server.url).pathname);
       const kept = await page.evaluate(async () => {
         const [name] = (await caches.keys()).filter((n) => n.startsWith('flavour-tree-'));
         const c = await caches.open(name);

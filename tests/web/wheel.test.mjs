@@ -60,7 +60,8 @@ test('a tap on LEMON reads its card; a tap on BERRY opens its list', { skip }, a
   await frames(page, 150);
   assert.equal(await page.evaluate(() => document.title), 'Home, FRUITY, BERRY · Flavour Tree');
   assert.deepEqual(await mirror(page, 'button'),
-    ['BLACKBERRY', 'RASPBERRY', 'BLUEBERRY', 'STRAWBERRY', 'Search flavours', 'Flavour wheel']);
+    ['BLACKBERRY', 'RASPBERRY', 'BLUEBERRY', 'STRAWBERRY', 'Up to Home', 'Up to FRUITY',
+      'Search flavours', 'Flavour wheel']);
   await page.goBack(); // the phone's back climbs from there
   await frames(page, 60);
   assert.equal(await page.evaluate(() => document.title), 'Home, FRUITY · Flavour Tree');

@@ -122,10 +122,11 @@ export function attachInput(canvas, core, toLogical) {
 
   // The browser's own shortcuts (with Ctrl, Alt or Meta: Ctrl and + zooms
   // the page) stay the browser's, and so do the keys of a control that is
-  // not the app's (the page's own message button).
+  // not the app's (the page's own message, update and share buttons).
   const field = (e) => e.target instanceof HTMLInputElement;
   const shortcut = (e) => e.ctrlKey || e.altKey || e.metaKey;
-  const own = (e) => !(e.target instanceof HTMLElement && e.target.closest('#message'));
+  const own = (e) =>
+    !(e.target instanceof HTMLElement && e.target.closest('#message, .page-controls'));
   const appKey = (e) => {
     if (!own(e) || shortcut(e)) return undefined;
     if (field(e)) return fieldKey(e);

@@ -2,13 +2,22 @@
 // animation frame runs the logical frames that are due (60 a second whatever
 // the display's rate), and draws and shows the last of them. The wheel's art
 // is drawn just after the first frame, the user's input held until it is in.
+import { Address, linked } from './address.js';
 import { artSize, fetchArt, plainArt, rasterise } from './art.js';
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
 import { Mirror } from './mirror.js';
+import { joinTabRound } from './page_controls.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
+import { Share } from './share.js';
+import { takeWaiting, Updates } from './update.js';
+
+// This build's number, which the build stamps into the page and this
+// script alike: the page asks for its files by it (sw.js).
+const build = '@FT_BUILD@';
+const pinnedUrl = (file) => `${file}?b=${build}`;
 
 // spr_flavour_wheel_classic and spr_flavour_wheel_plain in common/art.h.
 const wheelSprite = 4, plainWheelSprite = 7;
@@ -38,9 +47,11 @@ const plain = {
   lostContext: 'Flavour Tree lost the use of the graphics hardware and it did not come back. ' +
     'Reload to carry on.',
   other: 'Flavour Tree stopped because something went wrong. Try again.',
+  mixed: 'Flavour Tree was updated while it loaded. Try again to load the new version.',
 };
 
 let core = null, renderer = null;
+const updates = new Updates();
 let frames = 0;
 let loaded, wheelsIn;
 const ready = new Promise((resolve, reject) => (loaded = { resolve, reject }));
@@ -64,6 +75,10 @@ window.flavourTree = {
   session: () => core && core.text(core.x.ft_session_text(), core.x.ft_session_length()),
   sessionHash: () => core && core.text(core.x.ft_session_hash(), 16),
   replaying: () => core?.x.ft_replaying() === 1,
+  build, // this build's number, also at the foot of the privacy page
+  release: () => core?.x.ft_release_number() ?? null, // this release's, as its notes record it
+  address: () => core && core.text(core.x.ft_address(), core.x.ft_address_length()),
+  updates, // the page's look for new builds: check() asks now
 };
 
 // A developer's switch, off unless the address asks, never shown to users:
@@ -230,6 +245,11 @@ const coreFailure = (e) => {
 };
 
 async function start() {
+  // A page and a script of two builds: a new build arrived on the server
+  // while this one was loading.
+  const page = document.querySelector('meta[name="flavour-tree-build"]')?.content;
+  if (page !== build) failing(plain.mixed)(new Error(`the page is of build ${page}, main.js of ${build}`));
+  const taking = takeWaiting();
   // Without the wheel's image the app runs on the lists alone, and the
   // lists' tab says the wheel is unavailable. The zoomed wheel's plain disc
   // is the same image with its names taken out.
@@ -241,17 +261,21 @@ async function start() {
     return null;
   });
   const [c, wheel] = await Promise.all([
-    loadCore('flavour_tree.wasm').catch(coreFailure),
-    art('spr_flavour_wheel_classic.svg', 'the wheel'),
+    loadCore(pinnedUrl('flavour_tree.wasm')).catch(coreFailure),
+    art(pinnedUrl('spr_flavour_wheel_classic.svg'), 'the wheel'),
   ]);
+  // A new build that waited is taken now, before the app starts.
+  if (await taking) return;
   const plainWheel = wheel && plainArt(wheel);
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
   const wheels = [[wheelSprite, wheel], [plainWheelSprite, plainWheel]].filter(([, svg]) => svg);
-  // A replayed session's own input may reach the wheel at once: there the
-  // art is drawn before the start, and what cannot be drawn is left out.
-  const early = new URLSearchParams(location.search).has('replay');
+  // A replayed session's own input may reach the wheel at once, and a link
+  // may open the wheel: there the art is drawn before the start, and what
+  // cannot be drawn is left out.
+  const early = new URLSearchParams(location.search).has('replay') ||
+    /^#\/?wheel\/?$/.test(linked());
   const later = early ? [] : wheels;
   for (const [id, svg] of wheels) {
     if (!early) {
@@ -263,6 +287,11 @@ async function start() {
     if (drawn) core.provideSprite(id, drawn.w, drawn.h, drawn.rgba);
   }
   await sessionSwitches();
+  // The screen a link names, opened after the start-up notices as usual.
+  const opened = new TextEncoder().encode(linked());
+  const at = core.copyIn(opened);
+  core.x.ft_set_open(at, opened.length);
+  core.x.ft_free(at);
   // Less motion, when the user's system asks for it: the backdrop stands still.
   core.x.ft_set_reduced_motion(matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0);
   const display = launchShape();
@@ -302,6 +331,9 @@ async function start() {
   const input = attachInput(canvas, user.core, toLogical);
   const mirror = new Mirror(user.core, document.getElementById('mirror'),
     document.getElementById('announce'), clientMap);
+  joinTabRound(mirror);
+  const address = new Address(core);
+  const share = new Share(address);
   // Once the first frame is on the screen (a task after the one that drew it).
   ready.then(() => setTimeout(() => drawWheels(later, user), 0));
 
@@ -326,6 +358,7 @@ async function start() {
         if (i === due - 1) {
           renderer.drawFrame();
           mirror.update();
+          share.update(mirror.nodes, mirror.toClient, address.update());
         } else {
           renderer.frameSurfaces();
         }
@@ -371,8 +404,5 @@ function fail(e) {
 
 start().catch(fail);
 
-// Offline use: once the app runs, its files are kept for next time. The
-// browser looks for a new build of the service worker as the app opens.
-ready.then(() => {
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-});
+// Offline use and new builds (update.js), once the app runs.
+ready.then(() => updates.start());

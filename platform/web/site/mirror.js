@@ -158,6 +158,7 @@ export class Mirror {
   // move would lay the page out again, for every element of every frame.
   place() {
     const toClient = this.clientMap();
+    this.toClient = toClient; // for the page's own controls to follow the screen too
     for (const n of this.nodes) {
       const parent = n.parent >= 0 ? this.nodes[n.parent] : null;
       if (parent && inside(parent) && !placedWithin(parent)) continue; // they flow within it
@@ -206,14 +207,35 @@ export class Mirror {
     return this.nodes.find((n) => n.role === 'text' && n.parent < 0)?.label ?? '';
   }
 
-  // The page's focus goes where the app's is, while the app shows its ring.
+  // The page's focus goes where the app's is, while the app shows its ring;
+  // not away from the page's own controls (page_controls.js).
   follow(index) {
     const changed = index !== this.focused;
     this.focused = index;
-    if (index < 0) return;
+    if (index < 0 || document.activeElement?.closest('.page-controls')) return;
     const n = this.nodes[index];
     if (!n || !changed && document.activeElement === n.el) return;
     if (document.activeElement !== n.el) this.focusQuietly(n.el);
+  }
+
+  // The nodes the keyboard's focus can rest on, in order.
+  focusable() {
+    return this.nodes.filter((n) => n.role === 'button' || n.role === 'dialog' ||
+      n.role === 'search_box' || n.arrows);
+  }
+
+  // Whether the app's focus shows on its last node (step 1) or its first (-1).
+  atEdge(step) {
+    const all = this.focusable();
+    const at = all.findIndex((n) => n.index === this.focused);
+    return at >= 0 && at === (step > 0 ? all.length - 1 : 0);
+  }
+
+  // The focus into the app again: its first node (step 1) or its last (-1).
+  focusEnd(step) {
+    const all = this.focusable();
+    const n = all[step > 0 ? 0 : all.length - 1];
+    if (n) n.el.focus({ preventScroll: true });
   }
 
   // A touch on the search's field focuses it without showing the app's ring,

@@ -1,32 +1,49 @@
-// Keeps the app's files for offline use. They are kept at install and
-// served from the cache first. At install each file is asked for again only
-// to check that the copy the page just downloaded is current (a 304 with no
-// body), so the first visit downloads the app once. The build writes a digest of the app's
-// files as the version: a build that changes any of them is a new service
-// worker, which fetches them all again and drops the old copies once it
-// takes over (on the launch after the one that finds it).
+// Keeps the app's files for offline use, one build's files to a cache, and
+// serves a page the files of one build only.
+//
+// The build stamps its number (a digest of the app's files) as the version,
+// and lists every file with the start of its SHA-256. At install each file
+// is asked for again only to check that the copy the page just downloaded is
+// current (a 304 with no body), so the first visit downloads the app once;
+// a file whose digest is not its listed one (a newer build arrived on the
+// server meanwhile) fails the install, and the next check tries again.
+//
+// A new build's worker waits until no page of the app is open, or until a
+// page asks it to take over: when the user accepts "Reload", or when a page
+// launches with no other page of the app open. It then drops the older
+// builds' copies. The page asks for its files by its build's number (?b=),
+// so each is served from that build's copies; a build no longer kept is
+// refused rather than mixed with another's.
 const version = 'unbuilt';
 const cacheName = `flavour-tree-${version}`;
-const files = [
-  './', // index.html, kept under the address the page was opened at
-  'app.css',
-  'main.js',
-  'fallback.js',
-  'flavour_tree.wasm',
-  'spr_flavour_wheel_classic.svg',
-  'manifest.webmanifest',
-  'icon-192.png',
-  'icon-512.png',
-  'icon-maskable-192.png',
-  'icon-maskable-512.png',
-  'privacy.html',
-];
+const files = '@FT_FILES@'.split(' ').map((f) => f.split(':'));
+// The files the page asks for by its build's number (index.html, main.js).
+const pinned = new Set(['app.css', 'main.js', 'fallback.js', 'flavour_tree.wasm',
+  'spr_flavour_wheel_classic.svg']);
+
+const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0'))
+  .join('');
+
+async function keep() {
+  const cache = await caches.open(cacheName);
+  await Promise.all(files.map(async ([file, digest]) => {
+    // The HTTP cache's copy once the server says it is current, never an
+    // unchecked one.
+    const request = new Request(pinned.has(file) ? `${file}?b=${version}` : file,
+      { cache: 'no-cache' });
+    const response = await fetch(request);
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+    if (got.slice(0, digest.length) !== digest) throw new Error(`${file} is not of build ${version}`);
+    await cache.put(request, response);
+  }));
+}
 
 self.addEventListener('install', (e) => {
-  // The HTTP cache's copy once the server says it is current, never an
-  // unchecked one: a copy of an older build must not join this version.
-  const requests = files.map((f) => new Request(f, { cache: 'no-cache' }));
-  e.waitUntil(caches.open(cacheName).then((c) => c.addAll(requests)).then(() => self.skipWaiting()));
+  e.waitUntil(keep().catch(async (error) => {
+    await caches.delete(cacheName);
+    throw error;
+  }));
 });
 
 self.addEventListener('activate', (e) => {
@@ -39,13 +56,35 @@ self.addEventListener('activate', (e) => {
   );
 });
 
+// "take": the user accepted the new version. "launch": a page is starting;
+// the waiting version takes over if it is the app's only page, and says so.
+self.addEventListener('message', (e) => {
+  if (e.data === 'take') {
+    e.waitUntil(self.skipWaiting());
+  } else if (e.data === 'launch') {
+    e.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true })
+      .then(async (pages) => {
+        const alone = pages.length <= 1;
+        if (alone) await self.skipWaiting();
+        e.ports[0]?.postMessage(alone);
+      }));
+  }
+});
+
+async function answer(request, url) {
+  const build = url.searchParams.get('b');
+  const key = url.pathname.endsWith('/index.html') ? new URL('./', url).href : request;
+  const hit = await caches.match(key, {
+    cacheName: build ? `flavour-tree-${build}` : cacheName, ignoreSearch: true,
+  });
+  if (hit) return hit;
+  if (build && build !== version)
+    return new Response('', { status: 503, statusText: 'That build of the app is no longer kept' });
+  return fetch(request);
+}
+
 self.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  const key = url.pathname.endsWith('/index.html') ? new URL('./', url) : e.request;
-  e.respondWith(
-    caches.open(cacheName)
-      .then((c) => c.match(key, { ignoreSearch: true }))
-      .then((hit) => hit ?? fetch(e.request)),
-  );
+  e.respondWith(answer(e.request, url));
 });

@@ -1,0 +1,98 @@
+# Makes the app's folder from the files a build made, stamped with the
+# build's number: a digest of every one of them (the service worker's own
+# aside), so that a build that changes any file is a new build. In the page's
+# text files @FT_BUILD@ becomes that number and @FT_RELEASE@ the release's;
+# the service worker gets it as its version, and the list of the folder's
+# files with the start of each one's SHA-256, which it checks what it keeps
+# against.
+#
+#   cmake -DSTAGE=stage -DOUT=dist -DSW=sw.min.js [-DRELEASE=120]
+#         [-DKEEP="a;b;..."] -P stamp_build.cmake
+#
+# With KEEP (the files a build makes), whatever else an earlier build left in
+# either folder is removed first: it is no longer the app's.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+set(self sw.js)  # the worker, as it is served
+if(NOT DEFINED RELEASE)
+  set(RELEASE "")
+endif()
+file(MAKE_DIRECTORY "${OUT}")
+
+# The files of the build, as staged.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${STAGE}" "${STAGE}/*")
+list(REMOVE_ITEM files "${self}")
+if(DEFINED KEEP)
+  foreach(f IN LISTS files)
+    if(NOT f IN_LIST KEEP)
+      file(REMOVE "${STAGE}/${f}")
+      list(REMOVE_ITEM files "${f}")
+    endif()
+  endforeach()
+endif()
+list(SORT files)
+set(manifest "")
+foreach(f IN LISTS files)
+  file(SHA256 "${STAGE}/${f}" h)
+  string(APPEND manifest "${f} ${h}\n")
+endforeach()
+string(SHA256 digest "${manifest}")
+string(SUBSTRING "${digest}" 0 16 build)
+
+# Into the app's folder, stamped; files left as they were when nothing in
+# them changed, so that a server's tags for them stay.
+set(stamped_types ".html" ".js" ".css" ".webmanifest")
+file(GLOB_RECURSE old LIST_DIRECTORIES false RELATIVE "${OUT}" "${OUT}/*")
+foreach(f IN LISTS old)
+  if(NOT f IN_LIST files AND NOT f STREQUAL self)
+    file(REMOVE "${OUT}/${f}")
+  endif()
+endforeach()
+set(listed "")
+foreach(f IN LISTS files)
+  get_filename_component(ext "${f}" LAST_EXT)
+  if(ext IN_LIST stamped_types)
+    file(READ "${STAGE}/${f}" text)
+    string(REPLACE "@FT_BUILD@" "${build}" text "${text}")
+    string(REPLACE "@FT_RELEASE@" "${RELEASE}" text "${text}")
+    set(was "")
+    if(EXISTS "${OUT}/${f}")
+      file(READ "${OUT}/${f}" was)
+    endif()
+    if(NOT was STREQUAL text)
+      file(WRITE "${OUT}/${f}" "${text}")
+    endif()
+  else()
+    file(COPY_FILE "${STAGE}/${f}" "${OUT}/${f}" ONLY_IF_DIFFERENT)
+  endif()
+  file(SHA256 "${OUT}/${f}" h)
+  string(SUBSTRING "${h}" 0 16 h)
+  set(name "${f}")
+  if(f STREQUAL "index.html")
+    set(name "./")  # kept under the address the page is opened at
+  endif()
+  list(APPEND listed "${name}:${h}")
+endforeach()
+list(JOIN listed " " listed)
+
+file(READ "${SW}" text)
+# The worker as written (const version = 'unbuilt';) or minified
+# (const version="unbuilt").
+set(placeholder "const version ?= ?['\"]unbuilt['\"]")
+string(REGEX MATCH "${placeholder}" found "${text}")
+if(NOT found)
+  message(FATAL_ERROR "${SW} has no line \"const version = 'unbuilt';\" to stamp")
+endif()
+string(REPLACE "unbuilt" "${build}" stamped "${found}")
+string(REPLACE "${found}" "${stamped}" text "${text}")
+string(FIND "${text}" "@FT_FILES@" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${SW} has no @FT_FILES@ to list the app's files in")
+endif()
+string(REPLACE "@FT_FILES@" "${listed}" text "${text}")
+set(was "")
+if(EXISTS "${OUT}/${self}")
+  file(READ "${OUT}/${self}" was)
+endif()
+if(NOT was STREQUAL text)
+  file(WRITE "${OUT}/${self}" "${text}")
+endif()
