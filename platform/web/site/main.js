@@ -12,7 +12,7 @@ import { joinTabRound } from './page_controls.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
 import { Share } from './share.js';
-import { takeWaiting, Updates } from './update.js';
+import { easedEvery, takeWaiting, Updates } from './update.js';
 
 // This build's number, which the build stamps into the page and this
 // script alike: the page asks for its files by it (sw.js).
@@ -51,7 +51,7 @@ const plain = {
 };
 
 let core = null, renderer = null;
-const updates = new Updates();
+const updates = new Updates(build);
 let frames = 0;
 let loaded, wheelsIn;
 const ready = new Promise((resolve, reject) => (loaded = { resolve, reject }));
@@ -355,7 +355,8 @@ async function start() {
         }
         // Only the last due frame is drawn: drawing the others too would
         // only slow a device that draws late further behind real time.
-        if (i === due - 1) {
+        const eased = updates.easing && frames % easedEvery !== 0;
+        if (i === due - 1 && !eased) {
           renderer.drawFrame();
           mirror.update();
           share.update(mirror.nodes, mirror.toClient, address.update());
@@ -364,7 +365,7 @@ async function start() {
         }
       }
       input.follow();
-      if ((due > 0 || presentDue) && !renderer.lost) {
+      if ((due > 0 || presentDue) && !renderer.lost && !(updates.easing && frames % easedEvery !== 0)) {
         renderer.present();
         presentDue = false;
         if (frames > 0) loaded.resolve(performance.now());

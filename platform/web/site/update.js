@@ -9,6 +9,11 @@
 // app starts, when no other page of the app is open.
 
 const hourMs = 60 * 60 * 1000;
+// An install that has not started this long after it was asked for is held
+// up by the page's own drawing (check()): the page then draws one frame in
+// `easedEvery` until it has started, for at most `easeMs`.
+const patienceMs = 1000, easeMs = 15000;
+export const easedEvery = 30;
 
 // The waiting worker's answer to a message, or `fallback` when it gives none.
 function ask(worker, message, fallback, ms = 1500) {
@@ -44,12 +49,15 @@ export async function takeWaiting() {
 }
 
 export class Updates {
-  constructor() {
+  // build: the number of the build this page runs.
+  constructor(build) {
+    this.build = build;
     this.bar = document.getElementById('update');
     this.text = document.getElementById('update-text');
     this.registration = null;
     this.checked = 0; // when the page last asked for a new build
     this.reloading = false;
+    this.easing = false; // the page draws fewer frames, for the browser to check (check())
     document.getElementById('update-reload').addEventListener('click', () => this.reload());
     document.getElementById('update-dismiss').addEventListener('click', () => this.hide());
   }
@@ -79,9 +87,48 @@ export class Updates {
     if (returning) this.check();
   }
 
-  check() {
+  // Looks for a new build now. Where the browser draws without a GPU
+  // (software GL: a server, a desktop whose GPU it will not use), a page that
+  // shows a full-resolution canvas every frame keeps the page's thread so busy
+  // that the browser's own check, which waits for an idle page, never comes,
+  // and an asked-for one waits about a minute before it starts. So the page
+  // first reads the server's worker itself, and only when it names another
+  // build does it ask the browser to install it, drawing few frames (the app
+  // running on as ever) while the browser is held up, for a few seconds at
+  // most. With a GPU the install starts at once and nothing is eased.
+  async check() {
     this.checked = Date.now();
-    return this.registration?.update().catch(() => {}); // offline: next time
+    const r = this.registration;
+    if (!r || r.installing) return;
+    let offered;
+    try {
+      const response = await fetch('sw.js', { cache: 'no-store' });
+      offered = /const version ?= ?["']([0-9a-f]{16})["']/.exec(await response.text())?.[1];
+    } catch {
+      return; // offline: next time
+    }
+    if (!offered || offered === this.build) return;
+    if (r.waiting) return this.show();
+    let done = false;
+    const settle = () => {
+      done = true;
+      clearTimeout(ease);
+      clearTimeout(cap);
+      this.easing = this.reloading;
+    };
+    const ease = setTimeout(() => {
+      if (!done) this.easing = true;
+    }, patienceMs);
+    const cap = setTimeout(settle, easeMs);
+    r.addEventListener('updatefound', () => {
+      const w = r.installing;
+      if (!w) return settle();
+      w.addEventListener('statechange', () => {
+        if (w.state !== 'installing') settle();
+      });
+    }, { once: true });
+    await r.update().catch(() => {});
+    if (!r.installing) settle();
   }
 
   show() {
@@ -99,6 +146,7 @@ export class Updates {
   // The user asked for it: the waiting build takes over, and the page loads again.
   reload() {
     this.reloading = true;
+    this.easing = true; // the waiting build takes the message the sooner
     const waiting = this.registration?.waiting;
     if (!waiting) return location.reload();
     waiting.postMessage('take');
