@@ -1,5 +1,7 @@
 #include "search/button_search.h"
 
+#include <array>
+
 #include "common/art.h"
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
@@ -81,9 +83,11 @@ void button_search::open(const char32_t* typed, int count) {
 void button_search::open_linked() {
   common::Globals& g = common::globals(world());
   g.open_search = false;
-  std::u32string typed;
-  for (std::size_t i = 0; i < g.open_query.size();) typed += rt::utf8_next(g.open_query, i);
-  open(typed.data(), static_cast<int>(typed.size()));
+  std::array<char32_t, max_query> typed{};
+  int count = 0;
+  for (std::size_t i = 0; i < g.open_query.size() && count < static_cast<int>(typed.size());)
+    typed[static_cast<std::size_t>(count++)] = rt::utf8_next(g.open_query, i);
+  open(typed.data(), count);
 }
 
 void button_search::on_describe(rt::Semantics& out) const {

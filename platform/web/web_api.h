@@ -24,7 +24,9 @@
 //      another size), then upload its texture again.
 //      Until then the host holds back the user's input, so that no screen
 //      can show the blank.
-//   3. ft_start(display_w, display_h, seed): decodes the embedded art and
+//   3. To open at a screen a link names: ft_alloc, write the address (the
+//      page's fragment), ft_set_open(ptr, len), ft_free.
+//      ft_start(display_w, display_h, seed): decodes the embedded art and
 //      fonts, runs the start-up scene. Returns 0 on success, else the id + 1 of
 //      the first asset that could not be made.
 //   4. Read ft_layout(), then upload textures from ft_sprite_info /

@@ -61,7 +61,7 @@ function watchLoads(page, builds) {
 const buildOf = (page) => page.evaluate(() => window.flavourTree?.build ?? null);
 // Until the page runs that build's app (its frames going).
 const runs = (page, build) => page.waitForFunction((b) => window.flavourTree?.build === b &&
-  window.flavourTree.frame() > 0, build, { timeout: 20000 });
+  window.flavourTree.frame() > 0, build, { timeout: 60000 });
 const bar = (page) => page.locator('#update');
 
 test('a new build reaches a returning user: from the second reload, or at once by Reload', { skip },
@@ -85,7 +85,7 @@ test('a new build reaches a returning user: from the second reload, or at once b
       const b = deploy(live, 'B', builds);
       await page.reload();
       await runs(page, a);
-      await bar(page).waitFor({ state: 'visible', timeout: 20000 });
+      await bar(page).waitFor({ state: 'visible', timeout: 60000 });
       assert.equal(await page.locator('#update-text').textContent(), 'A new version is ready:');
       // The keyboard reaches it after the app's last button, and goes round.
       await dismissDisclaimer(page);
@@ -114,7 +114,7 @@ test('a new build reaches a returning user: from the second reload, or at once b
       // it, and Reload brings it at once.
       const c = deploy(live, 'C', builds);
       await page.evaluate(() => window.flavourTree.updates.check());
-      await bar(page).waitFor({ state: 'visible', timeout: 20000 });
+      await bar(page).waitFor({ state: 'visible', timeout: 60000 });
       assert.equal(await buildOf(page), b, 'nothing reloads under the user');
       await page.locator('#update-reload').click();
       await runs(page, c);

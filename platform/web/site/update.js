@@ -12,7 +12,7 @@ const hourMs = 60 * 60 * 1000;
 // An install that has not started this long after it was asked for is held
 // up by the page's own drawing (check()): the page then draws one frame in
 // `easedEvery` until it has started, for at most `easeMs`.
-const patienceMs = 1000, easeMs = 15000;
+const patienceMs = 1000, easeMs = 60000;
 export const easedEvery = 30;
 
 // The waiting worker's answer to a message, or `fallback` when it gives none.
@@ -94,8 +94,8 @@ export class Updates {
   // and an asked-for one waits about a minute before it starts. So the page
   // first reads the server's worker itself, and only when it names another
   // build does it ask the browser to install it, drawing few frames (the app
-  // running on as ever) while the browser is held up, for a few seconds at
-  // most. With a GPU the install starts at once and nothing is eased.
+  // running on as ever) while the browser is held up: a few seconds, here.
+  // With a GPU the install starts at once and nothing is eased.
   async check() {
     this.checked = Date.now();
     const r = this.registration;
