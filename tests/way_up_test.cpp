@@ -72,6 +72,14 @@ void swipe(fixture::App& p, double x, double y, double dx, double dy, int steps 
 
 const std::vector<int> blackberry = {1, 0, 0};  // FRUITY, BERRY, BLACKBERRY's card
 
+// A launch that shows the disclaimer (and no release notes), one second in.
+fixture::App with_disclaimer(rt::MemorySettings& seen) {
+  fixture::Launch l;
+  l.notices = true;
+  l.settings = &seen;
+  return fixture::App(l);
+}
+
 TEST(WayUp, ATapOnTheBreadcrumbGoesUpAsTheBackKeyPressedThatOftenWould) {
   struct Case {
     const char* what;
@@ -166,11 +174,8 @@ TEST(WayUp, TapsThatGoNowhere) {
 // A notice freezes the app: a tap on the breadcrumb beneath it is not the
 // bar's, and nothing is lost once the notice has gone.
 TEST(WayUp, ATapUnderANoticeIsTheNoticesAlone) {
-  fixture::Launch l;
-  l.notices = true;
   rt::MemorySettings seen("[version]\nnumber=120\n");
-  l.settings = &seen;
-  fixture::App p(l);
+  fixture::App p = with_disclaimer(seen);
   p.step(slide);
   browse::tap_slot(p, 1);  // FRUITY, before the disclaimer opens at frame 60
   p.step(60 + slide - p.game().frames() + 2);
@@ -293,11 +298,8 @@ TEST(WayUp, ASwipeInFromTheLeftEdgeGoesUpOneLevel) {
 // A swipe that a notice interrupts ends there: the release after the notice
 // is not the swipe's.
 TEST(WayUp, ASwipeANoticeInterruptsEndsThere) {
-  fixture::Launch l;
-  l.notices = true;
   rt::MemorySettings seen("[version]\nnumber=120\n");
-  l.settings = &seen;
-  fixture::App p(l);
+  fixture::App p = with_disclaimer(seen);
   p.step(slide);
   browse::tap_slot(p, 1);  // FRUITY
   p.step(60 - p.game().frames() - 2);

@@ -110,10 +110,13 @@ test('a new build reaches a returning user: from the second reload, or at once b
       await runs(page, b);
       assert.ok(await bar(page).isHidden());
 
-      // C under B's page: the check a return to the foreground makes finds
-      // it, and Reload brings it at once.
+      // C under B's page: coming back to the foreground an hour after the
+      // last look finds it, and Reload brings it at once.
       const c = deploy(live, 'C', builds);
-      await page.evaluate(() => window.flavourTree.updates.check());
+      await page.evaluate(() => {
+        window.flavourTree.updates.checked -= 2 * 60 * 60 * 1000;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
       await bar(page).waitFor({ state: 'visible', timeout: 60000 });
       assert.equal(await buildOf(page), b, 'nothing reloads under the user');
       await page.locator('#update-reload').click();
