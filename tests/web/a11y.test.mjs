@@ -81,7 +81,15 @@ test('the root reads as the nine categories, and a reader opens FRUITY and a car
       n.name.length > 40);
     assert.ok(text, 'the definition reads as text');
     assert.equal(await said(page), 'BLACKBERRY, definition');
+    // The way up as a landmark of buttons, and the card's share button.
+    assert.deepEqual(named(card, 'navigation'), ['Breadcrumb']);
+    assert.deepEqual(named(card, 'button').filter((n) => /^(Up to|Share)/.test(n)).sort(),
+      ['Share a link to BLACKBERRY', 'Up to BERRY', 'Up to FRUITY', 'Up to START']);
     await axe(page, 'a card');
+    await page.evaluate(() => window.flavourTree.updates.show());
+    assert.deepEqual(named(await axTree(page), 'button').filter((n) => /^(Reload|Not now)$/.test(n)),
+      ['Reload', 'Not now']);
+    await axe(page, 'a card, with a new version ready');
     await ctx.close();
   });
 

@@ -95,38 +95,44 @@ test('a link or a reload opens its screen; a bad one opens the first list', { sk
   await ctx.close();
 });
 
-test('a card shares its link, by the share sheet or the clipboard', { skip }, async () => {
-  for (const how of ['share', 'clipboard']) {
-    const ctx = await suite.browser.newContext(phone);
-    await notesSeen(ctx);
-    // The browser's share sheet or clipboard, stubbed in the page for the test.
-    await ctx.addInitScript((kind) => {
-      window.shared = [];
-      if (kind === 'share') {
-        navigator.share = async (data) => window.shared.push(data);
-      } else {
+test('a card shares its link, by the share sheet or the clipboard, where it can', { skip },
+  async () => {
+    for (const how of ['share', 'clipboard', 'neither']) {
+      const ctx = await suite.browser.newContext(phone);
+      await notesSeen(ctx);
+      // The browser's share sheet or clipboard, stubbed in the page for the test.
+      await ctx.addInitScript((kind) => {
+        window.shared = [];
+        if (kind === 'share') {
+          navigator.share = async (data) => window.shared.push(data);
+          return;
+        }
         delete Navigator.prototype.share;
-        Object.defineProperty(navigator, 'clipboard', {
-          value: { writeText: async (text) => window.shared.push({ url: text }) },
-        });
+        const clipboard = kind === 'clipboard'
+          ? { writeText: async (text) => window.shared.push({ url: text }) } : undefined;
+        Object.defineProperty(navigator, 'clipboard', { value: clipboard });
+      }, how);
+      const { page } = await openAt('#/fruity/berry', { context: ctx });
+      const button = page.locator('#share');
+      assert.ok(await button.isHidden(), 'no share button on a list');
+      await tap(page, 150, 160); // BLACKBERRY
+      await frames(page, 50);
+      if (how === 'neither') {
+        assert.ok(await button.isHidden(), 'no share button where nothing can share');
+        await ctx.close();
+        continue;
       }
-    }, how);
-    const { page } = await openAt('#/fruity/berry', { context: ctx });
-    const button = page.locator('#share');
-    assert.ok(await button.isHidden(), 'no share button on a list');
-    await tap(page, 150, 160); // BLACKBERRY
-    await frames(page, 50);
-    await button.waitFor({ state: 'visible' });
-    assert.equal(await button.getAttribute('aria-label'), 'Share a link to BLACKBERRY');
-    await button.tap();
-    await page.waitForFunction(() => window.shared.length > 0);
-    const [data] = await page.evaluate(() => window.shared);
-    assert.equal(data.url, `${suite.server.url}#/fruity/berry/blackberry`);
-    if (how === 'share') assert.equal(data.title, 'BLACKBERRY · Flavour Tree');
-    else assert.equal(await page.locator('#shared').textContent(), 'Link copied');
-    await ctx.close();
-  }
-});
+      await button.waitFor({ state: 'visible' });
+      assert.equal(await button.getAttribute('aria-label'), 'Share a link to BLACKBERRY');
+      await button.tap();
+      await page.waitForFunction(() => window.shared.length > 0);
+      const [data] = await page.evaluate(() => window.shared);
+      assert.equal(data.url, `${suite.server.url}#/fruity/berry/blackberry`);
+      if (how === 'share') assert.equal(data.title, 'BLACKBERRY · Flavour Tree');
+      else assert.equal(await page.locator('#shared').textContent(), 'Link copied');
+      await ctx.close();
+    }
+  });
 
 test('the breadcrumb\'s entries and a swipe in from the left edge go up by touch', { skip },
   async () => {
