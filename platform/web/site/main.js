@@ -338,6 +338,7 @@ async function start() {
   ready.then(() => setTimeout(() => drawWheels(later, user), 0));
 
   let last = performance.now();
+  let shown = ''; // the screen's address, as last read
   const tick = (now) => {
     try {
       const due = core.x.ft_advance((now - last) * 1000);
@@ -358,8 +359,9 @@ async function start() {
         const eased = updates.easing && frames % easedEvery !== 0;
         if (i === due - 1 && !eased) {
           renderer.drawFrame();
-          mirror.update();
-          share.update(mirror.nodes, mirror.toClient, address.update());
+          // The address changes with the screen, and with the search's text.
+          if (mirror.update() || core.x.ft_search_open()) shown = address.update();
+          share.update(mirror.nodes, mirror.toClient, shown);
         } else {
           renderer.frameSurfaces();
         }

@@ -45,11 +45,13 @@ export class Mirror {
     root.addEventListener('focusin', (e) => this.focusedIn(e));
   }
 
-  // After each drawn frame: the elements follow the description.
+  // After each drawn frame: the elements follow the description. True when
+  // the description changed.
   update() {
     const x = this.core.x;
     const head = readStruct(x.memory, this.core.layout, 'semantics', x.ft_semantics());
-    if (head.version !== this.version) {
+    const changed = head.version !== this.version;
+    if (changed) {
       this.version = head.version;
       this.read(head);
     }
@@ -66,6 +68,7 @@ export class Mirror {
     }
     this.search.update();
     this.follow(head.focus_shown ? head.focused : -1);
+    return changed;
   }
 
   read(head) {
