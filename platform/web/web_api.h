@@ -32,7 +32,7 @@
 //   4. Read ft_layout(), then upload textures from ft_sprite_info /
 //      ft_font_info.
 // Each animation frame:
-//   ft_advance(elapsed_us) says how many logical frames are due (at most 4);
+//   ft_advance(elapsed_us) says how many logical frames are due (at most 12);
 //   for each: ft_step(), then do the frame's surface ops and draw its list.
 //   Pointer, key and text events go in between with ft_pointer_* / ft_key /
 //   ft_text; they reach the next ft_step.
