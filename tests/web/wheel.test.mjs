@@ -112,17 +112,17 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
     });
     await page.goto(suite.server.url);
     assert.ok(await page.evaluate(() => window.flavourTree.wheelReady) > 0);
-    await untilFrame(page, 60);
+    // The disclaimer opens at frame 60 and freezes the app until it goes:
+    // the tap goes on before it or after it, as soon as the art is in.
+    await dismissDisclaimer(page);
+    await frames(page, 40);
     const seen = await page.evaluate(() => window.seenFrames);
     const waiting = seen.filter((s) => s.frame >= 26 && !s.wheelIn);
     const span = waiting.length > 1 ? waiting.at(-1).frame - waiting[0].frame : 0;
     assert.ok(span >= 8, `frames after the tap with the art out: ${span}`);
     assert.ok(waiting.every((s) => s.tab === waiting[0].tab), 'the tab stays while the art is out');
-    assert.ok(seen.some((s) => s.wheelIn && s.frame < 60 && s.tab !== waiting[0].tab),
-      'then the tap goes on');
+    assert.ok(seen.some((s) => s.wheelIn && s.tab !== waiting[0].tab), 'then the tap goes on');
     assert.ok(!seen.some((s) => s.drawn && !s.wheelIn), 'no frame drew the wheel before its art');
-    await dismissDisclaimer(page);
-    await frames(page, 40);
     // FRUITY's segment, off its name: a sixth of the way round it.
     const fruity = layout().find((s) => s.label === 'FRUITY');
     const aside = { ...fruity, to: fruity.from + (fruity.to - fruity.from) / 3 };
