@@ -123,6 +123,7 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
     assert.ok(waiting.every((s) => s.tab === waiting[0].tab), 'the tab stays while the art is out');
     assert.ok(seen.some((s) => s.wheelIn && s.tab !== waiting[0].tab), 'then the tap goes on');
     assert.ok(!seen.some((s) => s.drawn && !s.wheelIn), 'no frame drew the wheel before its art');
+    await frames(page, 60); // the lists out and the wheel in, if the tap went on after the notice
     // FRUITY's segment, off its name: a sixth of the way round it.
     const fruity = layout().find((s) => s.label === 'FRUITY');
     const aside = { ...fruity, to: fruity.from + (fruity.to - fruity.from) / 3 };
