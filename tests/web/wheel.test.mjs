@@ -69,10 +69,11 @@ test('a tap on LEMON reads its card; a tap on BERRY opens its list', { skip }, a
 });
 
 // The wheel's art is drawn just after the first frame. On a device slow to
-// draw it (here its images decode only from frame 38), a tap on the wheel's
+// draw it (here its images decode only from frame 30), a tap on the wheel's
 // tab as soon as the tab rests (frame 26; the page's own touch, on time)
 // waits for the art: the tab stays until it is in, then goes, and the wheel
-// is never drawn before its art.
+// is never drawn before its art. The art has half a second to be drawn in
+// before the disclaimer opens at frame 60 and takes the input.
 test('a tap on the wheel\'s tab before its art is in waits for it, never blank', { skip },
   async () => {
     const ctx = await suite.browser.newContext(phone);
@@ -94,7 +95,7 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
           { pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true,
             clientX: at.x, clientY: at.y }));
       };
-      const steps = [[26, () => touch('pointerdown')], [28, () => touch('pointerup')], [38, go]];
+      const steps = [[26, () => touch('pointerdown')], [28, () => touch('pointerup')], [30, go]];
       const look = () => {
         const app = window.flavourTree, list = app.drawList();
         if (list) {
@@ -112,18 +113,17 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
     });
     await page.goto(suite.server.url);
     assert.ok(await page.evaluate(() => window.flavourTree.wheelReady) > 0);
-    // The disclaimer opens at frame 60 and freezes the app until it goes:
-    // the tap goes on before it or after it, as soon as the art is in.
-    await dismissDisclaimer(page);
-    await frames(page, 40);
+    await untilFrame(page, 60);
     const seen = await page.evaluate(() => window.seenFrames);
     const waiting = seen.filter((s) => s.frame >= 26 && !s.wheelIn);
     const span = waiting.length > 1 ? waiting.at(-1).frame - waiting[0].frame : 0;
-    assert.ok(span >= 8, `frames after the tap with the art out: ${span}`);
+    assert.ok(span >= 4, `frames after the tap with the art out: ${span}`);
     assert.ok(waiting.every((s) => s.tab === waiting[0].tab), 'the tab stays while the art is out');
-    assert.ok(seen.some((s) => s.wheelIn && s.tab !== waiting[0].tab), 'then the tap goes on');
+    assert.ok(seen.some((s) => s.wheelIn && s.frame < 60 && s.tab !== waiting[0].tab),
+      'then the tap goes on');
     assert.ok(!seen.some((s) => s.drawn && !s.wheelIn), 'no frame drew the wheel before its art');
-    await frames(page, 60); // the lists out and the wheel in, if the tap went on after the notice
+    await dismissDisclaimer(page);
+    await frames(page, 40);
     // FRUITY's segment, off its name: a sixth of the way round it.
     const fruity = layout().find((s) => s.label === 'FRUITY');
     const aside = { ...fruity, to: fruity.from + (fruity.to - fruity.from) / 3 };

@@ -16,7 +16,7 @@ const patienceMs = 1000, easeMs = 60000;
 export const easedEvery = 30;
 
 // The waiting worker's answer to a message, or `fallback` when it gives none.
-function ask(worker, message, fallback, ms = 1500) {
+function ask(worker, message, fallback, ms) {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
     const timer = setTimeout(() => resolve(fallback), ms);
@@ -42,7 +42,7 @@ function controlled(ms = 3000) {
 export async function takeWaiting() {
   if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
   const waiting = (await navigator.serviceWorker.getRegistration().catch(() => null))?.waiting;
-  if (!waiting || !(await ask(waiting, 'launch', false))) return false;
+  if (!waiting || !(await ask(waiting, 'launch', false, 4000))) return false;
   await controlled();
   location.reload();
   return true;
