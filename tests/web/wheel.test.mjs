@@ -86,9 +86,11 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
       HTMLImageElement.prototype.decode = function () {
         return art.then(() => decode.call(this));
       };
-      // Each frame: where the tab is, whether the wheel is drawn and its art in.
+      // Each logical frame, however the page's animation frames bunch them:
+      // where the tab is, whether the wheel is drawn and its art in. The
+      // module's frame call is wrapped as the page gets it.
       const seen = (window.seenFrames = []);
-      let wheelIn = false;
+      let wheelIn = false, frame = 0;
       const touch = (type) => {
         const app = window.flavourTree, at = app.toClient(24, app.drawList().view.h / 2);
         document.getElementById('screen').dispatchEvent(new PointerEvent(type,
@@ -97,19 +99,23 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
       };
       const steps = [[26, () => touch('pointerdown')], [28, () => touch('pointerup')], [30, go]];
       const look = () => {
-        const app = window.flavourTree, list = app.drawList();
-        if (list) {
-          const sprites = (id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
-          seen.push({ frame: app.frame(), tab: sprites(5).at(-1)?.x ?? null,
-            drawn: sprites(4).length > 0, wheelIn });
-          while (steps.length > 0 && app.frame() >= steps[0][0]) steps.shift()[1]();
-        }
-        requestAnimationFrame(look);
+        const list = window.flavourTree.drawList();
+        const sprites = (id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
+        seen.push({ frame: ++frame, tab: sprites(5).at(-1)?.x ?? null,
+          drawn: sprites(4).length > 0, wheelIn });
+        while (steps.length > 0 && frame >= steps[0][0]) steps.shift()[1]();
       };
-      addEventListener('load', () => {
-        window.flavourTree.wheelReady.then(() => (wheelIn = true));
-        requestAnimationFrame(look);
-      });
+      const instantiate = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = async (...args) => {
+        const { module, instance } = await instantiate(...args);
+        const exports = { ...instance.exports };
+        exports.ft_step = () => {
+          instance.exports.ft_step();
+          look();
+        };
+        return { module, instance: { exports } };
+      };
+      addEventListener('load', () => window.flavourTree.wheelReady.then(() => (wheelIn = true)));
     });
     await page.goto(suite.server.url);
     assert.ok(await page.evaluate(() => window.flavourTree.wheelReady) > 0);
