@@ -23,8 +23,9 @@ void add_scenes(rt::World& world) {
 }
 
 // Start-up: the logical screen and the global state, then the long-lived
-// elements, then on to the tree (or the wheel, when a link asks for it). The release notes, when
-// due, are made after the disclaimer, so the disclaimer always opens first.
+// elements, then on to the tree (or the wheel, when a link asks for it). The
+// release notes, when due, are made after the disclaimer, so the disclaimer
+// always opens first.
 void rm_init_startup(rt::World& world) {
   init_display(world);
   common::init_history(world);

@@ -339,6 +339,8 @@ async function start() {
 
   let last = performance.now();
   let shown = ''; // the screen's address, as last read
+  // While a new build's install is held up, most frames are run but not shown (update.js).
+  const eased = () => updates.easing && frames % easedEvery !== 0;
   const tick = (now) => {
     try {
       const due = core.x.ft_advance((now - last) * 1000);
@@ -356,8 +358,7 @@ async function start() {
         }
         // Only the last due frame is drawn: drawing the others too would
         // only slow a device that draws late further behind real time.
-        const eased = updates.easing && frames % easedEvery !== 0;
-        if (i === due - 1 && !eased) {
+        if (i === due - 1 && !eased()) {
           renderer.drawFrame();
           // The address changes with the screen, and with the search's text.
           if (mirror.update() || core.x.ft_search_open()) shown = address.update();
@@ -367,7 +368,7 @@ async function start() {
         }
       }
       input.follow();
-      if ((due > 0 || presentDue) && !renderer.lost && !(updates.easing && frames % easedEvery !== 0)) {
+      if ((due > 0 || presentDue) && !renderer.lost && !eased()) {
         renderer.present();
         presentDue = false;
         if (frames > 0) loaded.resolve(performance.now());

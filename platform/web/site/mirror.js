@@ -223,8 +223,7 @@ export class Mirror {
 
   // The nodes the keyboard's focus can rest on, in order.
   focusable() {
-    return this.nodes.filter((n) => n.role === 'button' || n.role === 'dialog' ||
-      n.role === 'search_box' || n.arrows);
+    return this.nodes.filter(takesFocus);
   }
 
   // Whether the app's focus shows on its last node (step 1) or its first (-1).
@@ -250,8 +249,7 @@ export class Mirror {
     const index = Number(e.target.closest('[data-node]')?.dataset.node);
     if (!Number.isInteger(index) || index === this.focused) return;
     const n = this.nodes[index];
-    if (!n || !(n.role === 'button' || n.role === 'dialog' || n.role === 'search_box' ||
-      n.arrows)) return;
+    if (!n || !takesFocus(n)) return;
     if (n.role === 'search_box' && pressed && this.focused < 0) return;
     this.focused = index;
     this.core.x.ft_focus(index);
@@ -284,6 +282,10 @@ function order(parent, elements) {
 const inside = (n) => n.role === 'dialog' || n.role === 'image' || n.role === 'list' ||
   n.role === 'navigation';
 const placedWithin = (n) => n.role === 'list' || n.role === 'navigation';
+
+// What the keyboard's focus can rest on, as the core's takes_focus says.
+const takesFocus = (n) => n.role === 'button' || n.role === 'dialog' || n.role === 'search_box' ||
+  n.arrows;
 
 let ids = 0;
 
