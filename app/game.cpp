@@ -160,6 +160,21 @@ bool Game::activate(int index) {
   return true;
 }
 
+std::string_view Game::page_due() {
+  if (replaying() || ended()) return {};
+  const rt::Rect& v = world_.view().view;  // as the next frame converts the pointer
+  // A tap of the app's own (a reader's, the keyboard's) lifts where it pressed.
+  if (release_due_) return world_.page_at(tap_x_ + v.x, tap_y_ + v.y);
+  rt::InputQueue ahead = queue_;
+  const rt::FrameInput in = ahead.take_frame();
+  if (in.released && !in.cancelled) return world_.page_at(in.x + v.x, in.y + v.y);
+  if (const int i = keyboard_.acting(in, semantics_); i >= 0) {
+    const rt::SemanticNode& n = semantics_.nodes[static_cast<std::size_t>(i)];
+    return world_.page_at((n.x0 + n.x1) / 2, (n.y0 + n.y1) / 2);
+  }
+  return {};
+}
+
 void Game::surfaces_lost() {
   world_.surfaces().lose_all();
   if (recording_) recording_->events.push_back({world_.frame() + 1, {rt::InputEvent::lost}});

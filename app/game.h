@@ -96,6 +96,14 @@ class Game {
   // privacy policy, from the disclaimer), as an address relative to the
   // app's files ("privacy.html"); empty when none.
   std::string_view page_to_open() const { return world_.page_to_open(); }
+  // The page that the input given since the last frame will open once its
+  // frames run, as the screen stands now: a release on the disclaimer's
+  // link, a screen reader's activation of it, Enter or Space on it under
+  // the keyboard's ring. Empty for none. A browser asks right after handing
+  // the input over, inside the user's own event, the only place WebKit lets
+  // a page open a window; the frame's page_to_open() then asks for the
+  // same page again, which the host has opened already.
+  std::string_view page_due();
   // The platform lost every render target (a GPU reset, a lost WebGL context).
   // A recording keeps it; a replay loses them again at the same frame.
   void surfaces_lost();

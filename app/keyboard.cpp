@@ -87,10 +87,10 @@ void Keyboard::move(const rt::Semantics& s, int step) {
   }
 }
 
-bool Keyboard::acts_on(const rt::FrameInput& in, const rt::Semantics& s) const {
-  if (!shown_ || !(in.key(rt::key_enter) || in.key(rt::key_space))) return false;
+int Keyboard::acting(const rt::FrameInput& in, const rt::Semantics& s) const {
+  if (!shown_ || !(in.key(rt::key_enter) || in.key(rt::key_space))) return -1;
   const int i = find(s, focus_);
-  return i >= 0 && s.nodes[static_cast<std::size_t>(i)].activatable;
+  return i >= 0 && s.nodes[static_cast<std::size_t>(i)].activatable ? i : -1;
 }
 
 Keyboard::Tap Keyboard::after_frame(const rt::FrameInput& in, rt::World& world, rt::Semantics& s,

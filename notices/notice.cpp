@@ -52,8 +52,8 @@ void notice::on_update() {
   rt::World& w = world();
   if (v_textbox_state == common::slide_resting) {
     const rt::PointerSample& p = w.pointer();
-    if (p.tapped() && on_link(p.x, p.y))
-      w.open_page(v_link_page);
+    if (const std::string_view page = p.tapped() ? on_page_at(p.x, p.y) : ""; !page.empty())
+      w.open_page(page);
     else if (p.tapped() && rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
       v_textbox_state = common::slide_leaving;
     if (w.key_pressed(rt::key_escape)) v_textbox_state = common::slide_leaving;
@@ -72,6 +72,11 @@ bool notice::on_link(double px, double py) const {
   return common::card_body_box(world().assets(), sprite_index, card_fonts, x, y, v_textbox_body,
                                v_link_text)
       .contains(px, py);
+}
+
+// Only the resting card's link opens its page.
+std::string_view notice::on_page_at(double px, double py) const {
+  return v_textbox_state == common::slide_resting && on_link(px, py) ? v_link_page : "";
 }
 
 void notice::close() {

@@ -17,6 +17,7 @@ class notice : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  std::string_view on_page_at(double px, double py) const override;
 
   int sprite_index = 0;
   int v_textbox_state = 0;  // a slide state, waiting until it opens

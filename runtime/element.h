@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace rt {
 
@@ -36,6 +37,11 @@ class Element {
   // Says what the element is on the screen, for screen readers and the
   // keyboard; nothing by default. Not a frame phase: hosts ask between frames.
   virtual void on_describe(Semantics&) const {}
+  // The page of the app's own that a tap released at (x, y), scene
+  // coordinates, would ask the host to open in the next frame; empty for
+  // none. Not a frame phase either: a browser asks inside the user's own
+  // input, the only place some let a page open a window.
+  virtual std::string_view on_page_at(double /*x*/, double /*y*/) const { return {}; }
 
   static constexpr int timer_count = 4;
   // Fires on_timer(index) in phase 2 of the frames-th frame from now; 0 or

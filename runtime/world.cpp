@@ -221,6 +221,14 @@ void World::describe(Semantics& out) const {
   out.finish();
 }
 
+std::string_view World::page_at(double x, double y) const {
+  for (const auto& e : elements_) {
+    if (e->dead_ || !e->active_) continue;
+    if (const std::string_view page = e->on_page_at(x, y); !page.empty()) return page;
+  }
+  return {};
+}
+
 std::size_t World::element_count() const {
   std::size_t n = 0;
   for (auto& e : elements_) n += !e->dead_;

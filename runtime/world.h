@@ -87,6 +87,9 @@ class World {
   // creation order into out (its storage reused); out's version moves when
   // the description differs from the one out held.
   void describe(Semantics& out) const;
+  // The page a tap released at scene point (x, y) would open in the next
+  // frame, as the live, active elements answer; empty for none.
+  std::string_view page_at(double x, double y) const;
 
   // Asks for the app to end when the frame ends (app-end handlers run then).
   void end_app() { end_requested_ = true; }

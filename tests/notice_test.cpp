@@ -355,6 +355,75 @@ TEST(Notices, TheDisclaimersPolicyAddressIsALink) {
   EXPECT_EQ(d->v_textbox_state, common::slide_leaving);
 }
 
+// A browser opens the policy inside the user's own event, before the frame
+// that runs it: what the game says is due as the input goes in is what
+// that frame then asks for, link or not, and a frame asks for it once.
+TEST(Notices, ThePageDueAsTheInputGoesInIsThePageTheFrameOpens) {
+  enum Way { tap, tap_entering, off_link, two_fingers, reader, keyboard };
+  struct Case {
+    const char* what;
+    Way way;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"a tap on the link", tap, "privacy.html"},
+      {"a tap on it while the card slides in", tap_entering, ""},
+      {"pressed on the link, lifted on the card below", off_link, ""},
+      {"a second finger joined", two_fingers, ""},
+      {"a screen reader's activation of it", reader, "privacy.html"},
+      {"Enter with the keyboard's ring on it", keyboard, "privacy.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::MemorySettings store("[version]\nnumber=120\n");
+    App app(store);
+    fixture::App& p = app.p;
+    p.step(c.way == tap_entering ? second + 2 : second + slide);
+    disclaimer* d = the_disclaimer(p);
+    const rt::TextBox link =
+        common::card_body_box(headless::shared_assets(), common::spr_textbox,
+                              {common::font_textbox_header, common::font_textbox_body}, d->x,
+                              d->y, d->v_textbox_body, "privacy.html");
+    const double lx = (link.x0 + link.x1) / 2, ly = (link.y0 + link.y1) / 2;
+    p.game().semantics();
+    switch (c.way) {
+      case tap:
+      case tap_entering:
+        p.press(lx, ly);
+        p.release(lx, ly);
+        break;
+      case off_link:
+        p.press(lx, ly);
+        p.move(lx, link.y1 + 40);
+        p.release(lx, link.y1 + 40);
+        break;
+      case two_fingers:
+        p.press(lx, ly);
+        p.input({rt::InputEvent::down, 1, lx + 100, ly});
+        p.release(lx, ly);
+        break;
+      case reader:
+        ASSERT_TRUE(p.game().activate(2));
+        break;
+      case keyboard:
+        for (int i = 0; i < 4 && p.game().focused() != 2; ++i) {
+          p.key(rt::key_tab);
+          p.step();
+        }
+        ASSERT_EQ(p.game().focused(), 2) << "the ring on the link";
+        p.key(rt::key_enter);
+        break;
+    }
+    EXPECT_EQ(p.game().page_due(), c.page);
+    std::string opened;
+    for (int frame = 0; frame < 4; ++frame) {
+      p.step();
+      opened += p.game().page_to_open();
+    }
+    EXPECT_EQ(opened, c.page);
+  }
+}
+
 TEST(Notices, TheTextsFitTheCard) {
   const rt::Assets& a = headless::shared_assets();
   const rt::Font& body = a.fonts[common::font_textbox_body];

@@ -42,7 +42,10 @@
 //   another name) when ft_settings_aside_length() > 0.
 //   If ft_page_to_open_length() > 0, open that page of the app's own files
 //   (ft_page_to_open(), e.g. "privacy.html": the disclaimer's link) beside
-//   the app.
+//   the app; unless it was opened ahead: right after handing over a
+//   pointer's release, a key or an activation, inside the user's own event,
+//   a host opens the page ft_page_due() / ft_page_due_length() name, if
+//   any, and the frame that then asks for it again finds it open.
 //   If ft_ended(), leave the page.
 // Sessions, a developer's switch (docs/sessions.md has the format): before
 // ft_start, ft_record() records the launch and every input from then on, and
@@ -115,6 +118,8 @@ void ft_step();
 int ft_ended();
 const char* ft_page_to_open();
 std::uint32_t ft_page_to_open_length();
+const char* ft_page_due();
+std::uint32_t ft_page_due_length();
 // The platform lost every render target (WebGL context loss).
 void ft_surfaces_lost();
 

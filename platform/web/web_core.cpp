@@ -354,6 +354,14 @@ FT_EXPORT(ft_page_to_open_length) std::uint32_t ft_page_to_open_length() {
   return core.game ? static_cast<std::uint32_t>(core.game->page_to_open().size()) : 0;
 }
 
+// The page the input handed over since the last ft_step will open (Game::page_due).
+FT_EXPORT(ft_page_due) const char* ft_page_due() {
+  return running() ? core.game->page_due().data() : "";
+}
+FT_EXPORT(ft_page_due_length) std::uint32_t ft_page_due_length() {
+  return running() ? static_cast<std::uint32_t>(core.game->page_due().size()) : 0;
+}
+
 FT_EXPORT(ft_surfaces_lost) void ft_surfaces_lost() {
   if (core.game) core.game->surfaces_lost();
 }

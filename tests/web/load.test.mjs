@@ -138,6 +138,39 @@ test('a GPU context that stays lost shows a message with a reload button', { ski
   await ctx.close();
 });
 
+// Reloaded as soon as it shows its first frame, while the wheel's art is
+// still being decoded: the page being left tears that down (its decode
+// rejects at unload), which is no failure to show or report. What the page
+// logs and shows is kept in the tab's session storage, which outlives each
+// reload.
+test('a page reloaded at its first frame shows and reports no failure on the way out',
+  { skip }, async () => {
+    const ctx = await suite.browser.newContext(phone);
+    await notesSeen(ctx);
+    await ctx.addInitScript(() => {
+      const note = (what) => sessionStorage.setItem('seen', `${sessionStorage.getItem('seen') ?? ''}${what}\n`);
+      const error = console.error;
+      console.error = (...args) => {
+        note(`error: ${args.map(String).join(' ')}`);
+        error(...args);
+      };
+      addEventListener('pagehide', () => {
+        if (!document.getElementById('message')?.hidden) note('a message was showing');
+      });
+    });
+    const page = await ctx.newPage();
+    await page.goto(suite.server.url);
+    for (let i = 0; i < 5; ++i) {
+      await page.evaluate(() => window.flavourTree.ready);
+      await page.reload();
+    }
+    await page.evaluate(() => window.flavourTree.wheelReady);
+    await frames(page, 30);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('seen')), null);
+    assert.ok(await page.locator('#message').isHidden());
+    await ctx.close();
+  });
+
 test('the manifest has maskable icons that load and fill their square', { skip }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   const icons = await page.evaluate(async () => {

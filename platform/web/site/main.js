@@ -220,13 +220,48 @@ function clientMap() {
 }
 
 // A page of the app's own that the core asks for (the privacy policy, from
-// the disclaimer's link) opens beside the app; the tap that asked for it is
-// the user activation a new window needs. Only names of the app's own files.
+// the disclaimer's link) opens beside the app. WebKit lets a page open a
+// window only inside the user's own input event, not in the animation frame
+// that runs the tap a frame or two later: so right after a release, a key
+// or a reader's activation reaches the core, the page that input will open
+// is opened there, and the frame that then asks for it finds it open. A
+// page it did not foresee (input held while the art is drawn) opens when
+// the frame asks, which the other engines allow. Only names of the app's
+// own files.
+const ownPage = (page) => /^[a-z0-9-]+\.html$/.test(page);
+const aheadFrames = 8; // a key's tap asks two frames on; a hidden page runs none
+let ahead = null; // { page, by }: opened ahead, its frame expected by frame `by`
+function openAhead() {
+  const length = core.x.ft_page_due_length();
+  if (length === 0 || ahead) return;
+  const page = core.text(core.x.ft_page_due(), length);
+  if (!ownPage(page)) return;
+  window.open(page, '_blank', 'noopener');
+  ahead = { page, by: frames + aheadFrames };
+}
 function openPage() {
   const length = core.x.ft_page_to_open_length();
-  if (length === 0) return;
+  if (length === 0) {
+    if (ahead && frames > ahead.by) ahead = null;
+    return;
+  }
   const page = core.text(core.x.ft_page_to_open(), length);
-  if (/^[a-z0-9-]+\.html$/.test(page)) window.open(page, '_blank', 'noopener');
+  if (ahead?.page === page) ahead = null;
+  else if (ownPage(page)) window.open(page, '_blank', 'noopener');
+}
+
+// The core's input calls, each followed by the look for a page it opens.
+function opening(c) {
+  const x = { ...c.x };
+  for (const name of ['ft_pointer_up', 'ft_key', 'ft_activate']) {
+    const call = c.x[name];
+    x[name] = (...args) => {
+      const result = call(...args);
+      openAhead();
+      return result;
+    };
+  }
+  return Object.assign(Object.create(c), { x });
 }
 
 // Stores what the core changed in its settings; failures are ignored.
@@ -327,9 +362,10 @@ async function start() {
   // Back closes the search as Escape does, whatever is typed into it (its
   // Backspace would only take a character back).
   const user = heldInput(core);
-  const back = new BackButton(() => user.core.x.ft_key(core.x.ft_search_open() ? 27 : 8));
-  const input = attachInput(canvas, user.core, toLogical);
-  const mirror = new Mirror(user.core, document.getElementById('mirror'),
+  const given = opening(user.core);
+  const back = new BackButton(() => given.x.ft_key(core.x.ft_search_open() ? 27 : 8));
+  const input = attachInput(canvas, given, toLogical);
+  const mirror = new Mirror(given, document.getElementById('mirror'),
     document.getElementById('announce'), clientMap);
   joinTabRound(mirror);
   const address = new Address(core);
@@ -398,7 +434,25 @@ async function drawWheels(wheels, user) {
   wheelsIn.resolve(core.sprite(wheelSprite)?.width > 0 ? performance.now() : null);
 }
 
+// A page being left (reloaded, or another opened in its place) has its
+// work torn down under it: the wheel's image.decode() rejects with an
+// EncodingError at unload, downloads abort. That is no failure to show on
+// the page the user is leaving; should the page come back from the
+// browser's back-forward cache instead, what went wrong is shown then.
+let leaving = false, failedLeaving = null;
+addEventListener('pagehide', () => (leaving = true));
+addEventListener('pageshow', () => {
+  leaving = false;
+  if (failedLeaving) fail(failedLeaving);
+  failedLeaving = null;
+});
+
 function fail(e) {
+  if (leaving) {
+    console.warn('while the page was left:', e, e.cause ?? '');
+    failedLeaving ??= e;
+    return;
+  }
   console.error(e, e.cause ?? '');
   show(e instanceof Failure ? e.plain : plain.other,
     { button: 'Try again', action: () => location.reload() });
