@@ -31,7 +31,9 @@ class Keyboard {
   // Whether the frame's Enter or Space will act on the focused button: the
   // frame then runs without them, so nothing else also takes them (the
   // search's Enter opens its first result only when no result has the focus).
-  bool acts_on(const rt::FrameInput& in, const rt::Semantics& s) const { return acting(in, s) >= 0; }
+  bool acts_on(const rt::FrameInput& in, const rt::Semantics& s) const {
+    return acting(in, s) >= 0;
+  }
   // The node of s they act on, -1 for none.
   int acting(const rt::FrameInput& in, const rt::Semantics& s) const;
 

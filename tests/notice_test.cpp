@@ -382,8 +382,8 @@ TEST(Notices, ThePageDueAsTheInputGoesInIsThePageTheFrameOpens) {
     disclaimer* d = the_disclaimer(p);
     const rt::TextBox link =
         common::card_body_box(headless::shared_assets(), common::spr_textbox,
-                              {common::font_textbox_header, common::font_textbox_body}, d->x,
-                              d->y, d->v_textbox_body, "privacy.html");
+                              {common::font_textbox_header, common::font_textbox_body}, d->x, d->y,
+                              d->v_textbox_body, "privacy.html");
     const double lx = (link.x0 + link.x1) / 2, ly = (link.y0 + link.y1) / 2;
     p.game().semantics();
     switch (c.way) {

@@ -126,6 +126,15 @@ class PlaywrightDriver {
   async offline(on) {
     await this.ctx.setOffline(on);
   }
+  // Another tab to the front for a moment, then the app's again.
+  async awayAndBack(url) {
+    const other = await this.ctx.newPage();
+    await other.goto(url);
+    await other.bringToFront();
+    await sleep(300);
+    await this.page.bringToFront();
+    await other.close();
+  }
   async close() {
     await this.browser.close();
   }
@@ -276,6 +285,14 @@ class WebKitDriver {
   }
   offline() {
     throw new Error(this.cannot.offline);
+  }
+  async awayAndBack(url) {
+    const { handle } = await this.call('POST', `${this.session}/window/new`, { type: 'tab' });
+    await this.call('POST', `${this.session}/window`, { handle });
+    await this.call('POST', `${this.session}/url`, { url });
+    await sleep(300);
+    await this.call('DELETE', `${this.session}/window`);
+    await this.call('POST', `${this.session}/window`, { handle: this.main });
   }
   async close() {
     try {

@@ -5,7 +5,8 @@
 // nothing; FRUITY, BERRY and BLACKBERRY, back by the browser's history and
 // by Backspace; the wheel, turned by a drag, read by a tap on LEMON and
 // zoomed by the mouse wheel; a search and Enter; the worker, and a reload
-// offline. The taps land where the page's mirror of the screen lays each
+// offline. A tab that comes to the front again shows no focus ring that
+// was not there. The taps land where the page's mirror of the screen lays each
 // button, so its nine categories are checked to lie in order first. A
 // step an engine's driver cannot take is skipped, saying why.
 import { describe, test } from 'node:test';
@@ -130,7 +131,8 @@ async function walk(t, engine) {
     if (d.cannot.console) await step('the console stays free of errors', d.cannot.console);
     if (d.cannot.touch) t.diagnostic(d.cannot.touch);
 
-    await step('both notices open; the policy link opens the policy, only when tapped', false,
+    await step('both notices open, no ring after the tab is away; the policy opens on its link only',
+      false,
       async () => {
         const seen = [];
         while (seen.length < 2) {
@@ -142,6 +144,14 @@ async function walk(t, engine) {
           seen.push(heading);
           await frames(d, 40); // at rest
           if (heading === 'DISCLAIMER') {
+            // The tab to the back and to the front again: no ring shows round
+            // the notice, as none did (the ring is drawn as rectangles).
+            const rects = () => d.eval(() => window.flavourTree.drawList().cmds
+              .filter((c) => c.type === 'rect').length);
+            const before = await rects();
+            await d.awayAndBack(`${server.url}privacy.html`);
+            await frames(d, 10);
+            assert.equal(await rects(), before, 'the focus came back and the ring stayed away');
             const link = await policyLink(d);
             await d.tap(link.x, link.y);
             const opened = await (async () => {
@@ -150,6 +160,17 @@ async function walk(t, engine) {
               return d.windows();
             })();
             assert.equal(opened, 2, 'the tap on the link opened a page');
+            assert.match(await d.closeNewest(), /\/privacy\.html$/);
+            // The keyboard's way: Tab to the link, Enter.
+            for (let i = 0; i < 4; ++i) {
+              if (await d.eval(() => document.activeElement?.textContent === 'privacy.html')) break;
+              await d.key('Tab');
+              await frames(d, 4);
+            }
+            await d.key('Enter');
+            const byKey = Date.now() + 10000;
+            while ((await d.windows()) < 2 && Date.now() < byKey) await frames(d, 2);
+            assert.equal(await d.windows(), 2, 'Enter on the link opened a page');
             assert.match(await d.closeNewest(), /\/privacy\.html$/);
             // Pressed on the link and lifted on the card below it: the card
             // closes and nothing opens.

@@ -236,8 +236,9 @@ function openAhead() {
   if (length === 0 || ahead) return;
   const page = core.text(core.x.ft_page_due(), length);
   if (!ownPage(page)) return;
-  window.open(page, '_blank', 'noopener');
+  // Firefox may run an animation frame inside window.open itself.
   ahead = { page, by: frames + aheadFrames };
+  window.open(page, '_blank', 'noopener');
 }
 function openPage() {
   const length = core.x.ft_page_to_open_length();

@@ -43,6 +43,13 @@ export class Mirror {
     this.found = null; // what the search last said it finds
     root.addEventListener('click', (e) => this.clicked(e));
     root.addEventListener('focusin', (e) => this.focusedIn(e));
+    // When the window regains the focus the browser gives it back to the
+    // element that had it, and Firefox says so with focus events: that is
+    // no screen reader moving, so the app's ring stays as it was.
+    this.away = null; // the element that had the page's focus as the window lost it
+    addEventListener('blur', (e) => {
+      if (e.target === window) this.away = document.activeElement;
+    });
   }
 
   // After each drawn frame: the elements follow the description. True when
@@ -245,7 +252,9 @@ export class Mirror {
   focusedIn(e) {
     const pressed = this.search.pressed;
     this.search.pressed = false;
-    if (e.target === this.echo) return;
+    const back = e.target === this.away;
+    this.away = null;
+    if (e.target === this.echo || back) return;
     const index = Number(e.target.closest('[data-node]')?.dataset.node);
     if (!Number.isInteger(index) || index === this.focused) return;
     const n = this.nodes[index];
