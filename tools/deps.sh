@@ -5,7 +5,7 @@
 #   tools/deps.sh desktop     the desktop app: compiler, CMake, SDL2, stb, the art tools, the fonts
 #   tools/deps.sh native      desktop plus the C++ tests, benchmarks, format check, fuzzer, install check
 #   tools/deps.sh web         desktop plus the WebAssembly toolchain and Node.js
-#   tools/deps.sh browser     web plus Chromium, for the browser tests
+#   tools/deps.sh browser     web plus Chromium, Firefox and WebKitGTK (under Xvfb), for the browser tests
 #
 # Several parts may be named at once; each brings what it builds on.
 set -euo pipefail
@@ -21,7 +21,7 @@ native=(clang-format clang libclang-rt-14-dev libgtest-dev libbenchmark-dev desk
 # pngquant and zopfli shrink the PNGs the browser downloads, esbuild its scripts.
 web=(clang lld llvm-14 wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen fonttools
      pngquant zopfli esbuild)
-browser=(chromium)
+browser=(chromium firefox-esr webkit2gtk-driver xvfb)
 
 [[ $# -gt 0 ]] || set -- desktop
 packages=()
