@@ -24,9 +24,10 @@ FUZZERS = $(call BUILD,fuzz,--target $(FUZZ_NAMES:%=%_fuzz))
 # Configures a preset silently and builds it (or the targets named after it).
 BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(2)
 
-# The display tests hold the app to real time under CPU throttling: they run
-# on their own, after the other browser tests, which would starve them.
-WEB_ALONE := tests/web/display.test.mjs
+# The display tests hold the app to real time under CPU throttling, and the
+# walk drives three browsers: each runs on its own, after the other browser
+# tests, which they would starve or be starved by.
+WEB_ALONE := tests/web/display.test.mjs tests/web/walk.test.mjs
 
 .PHONY: run build test fuzz soak bench screenshot screenshots web serve install uninstall format clean
 
@@ -60,7 +61,7 @@ test:
 	@$(MAKE) -s web
 	@cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
 	@FT_WEB_TESTS_REQUIRED=1 node --test $(filter-out $(WEB_ALONE),$(wildcard tests/web/*.test.mjs))
-	@FT_WEB_TESTS_REQUIRED=1 node --test $(WEB_ALONE)
+	@$(foreach f,$(WEB_ALONE),FT_WEB_TESTS_REQUIRED=1 node --test $(f) &&) true
 	@tools/check-format.sh
 	@$(FUZZERS)
 	@$(foreach f,$(FUZZ_NAMES),{ $(call FUZZ_QUIET,$(f),10); } &&) true

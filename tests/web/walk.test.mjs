@@ -184,8 +184,9 @@ async function walk(t, engine) {
             });
             await d.tap(r.x, r.y);
           }
-          await until(d, () => !document.querySelector('#mirror [role=dialog]'), null,
-            `${heading} to close`);
+          // The next notice may open as soon as this one has gone.
+          await until(d, (h) => document.querySelector('#mirror [role=dialog] h2')?.textContent !== h,
+            heading, `${heading} to close`);
         }
         assert.deepEqual(seen.sort(), ['DISCLAIMER', 'WHAT\'S NEW']);
       });
