@@ -3,7 +3,7 @@
 // through playwright-core, WebKitGTK's MiniBrowser through WebKitWebDriver
 // (classic WebDriver, spoken with fetch). Coordinates are CSS pixels of
 // the page. Where an engine's driver cannot do a thing, `cannot` says why.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { chromium, firefox } from 'playwright-core';
@@ -14,6 +14,21 @@ export const webkitDriverPath = process.env.FT_WEBKIT_DRIVER ?? '/usr/bin/WebKit
 export const miniBrowserPath = process.env.FT_MINIBROWSER ??
   '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const xvfbPath = '/usr/bin/Xvfb';
+
+// The oldest Firefox the walk is proved on: playwright-core 1.61 speaks a
+// WebDriver BiDi that Firefox 140 ESR does not know (it refuses
+// network.addDataCollector). Debian 12 ships 153 ESR in its security suite.
+const firefoxNeeded = 153;
+
+// A Firefox this driver cannot speak to, with why; false when it can.
+export function tooOld(engine) {
+  if (engine !== 'firefox' || !existsSync(firefoxPath)) return false;
+  const said = execFileSync(firefoxPath, ['--version'], { encoding: 'utf8' }).trim();
+  const major = Number(/(\d+)\./.exec(said)?.[1]);
+  return major < firefoxNeeded &&
+    `${said} is older than the ${firefoxNeeded} ESR that playwright-core's WebDriver BiDi needs ` +
+    '(Debian 12\'s security suite ships it: apt-get upgrade firefox-esr)';
+}
 
 // Why an engine cannot be driven on this machine, or false.
 export function missing(engine) {

@@ -13,7 +13,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { launch, missing } from './engines.mjs';
+import { launch, missing, tooOld } from './engines.mjs';
 import { dist, root, serve } from './browser.mjs';
 
 const categories = ['FLORAL', 'FRUITY', 'SOUR/FERMENTED', 'GREEN/VEGETATIVE', 'OTHER', 'ROASTED',
@@ -296,6 +296,7 @@ describe('the walk in every engine', () => {
   for (const engine of ['chromium', 'firefox', 'webkit']) {
     const skip = unbuilt || missing(engine);
     if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(`${engine}: ${skip}`);
-    test(engine, { skip }, (t) => walk(t, engine));
+    // An engine installed but too old for its driver is skipped, saying so.
+    test(engine, { skip: skip || tooOld(engine) }, (t) => walk(t, engine));
   }
 });
