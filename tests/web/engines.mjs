@@ -39,11 +39,8 @@ export function missing(engine) {
   return !existsSync(xvfbPath) && `no ${xvfbPath} (xvfb)`;
 }
 
-export async function launch(engine) {
-  if (engine === 'chromium') return PlaywrightDriver.start(engine);
-  if (engine === 'firefox') return PlaywrightDriver.start(engine);
-  return WebKitDriver.start();
-}
+export const launch = (engine) =>
+  engine === 'webkit' ? WebKitDriver.start() : PlaywrightDriver.start(engine);
 
 // Chromium and Firefox: a phone-sized context; Chromium's has touch.
 class PlaywrightDriver {
@@ -67,9 +64,7 @@ class PlaywrightDriver {
     const touch = engine === 'chromium';
     const ctx = await browser.newContext(touch ? phone
       : { viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
-    const page = await ctx.newPage();
-    const d = new PlaywrightDriver(engine, browser, ctx, page, touch);
-    return d;
+    return new PlaywrightDriver(engine, browser, ctx, await ctx.newPage(), touch);
   }
 
   constructor(engine, browser, ctx, page, touch) {

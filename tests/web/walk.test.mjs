@@ -72,6 +72,13 @@ const policyLink = (d) => d.eval(() => {
     (address[0].y0 + address[0].y1) / 2 - list.view.y);
 });
 
+// The windows open once a second one has opened, or after 10 s.
+async function windowsAfter(d) {
+  const end = Date.now() + 10000;
+  while ((await d.windows()) < 2 && Date.now() < end) await frames(d, 2);
+  return d.windows();
+}
+
 // A logical point of the app in CSS pixels, and the wheel as drawn: its
 // art with names (4), or zoomed, the plain disc its names are set over (7).
 const client = (d, x, y) => d.eval(([a, b]) => window.flavourTree.toClient(a, b), [x, y]);
@@ -154,12 +161,7 @@ async function walk(t, engine) {
             assert.equal(await rects(), before, 'the focus came back and the ring stayed away');
             const link = await policyLink(d);
             await d.tap(link.x, link.y);
-            const opened = await (async () => {
-              const end = Date.now() + 10000;
-              while ((await d.windows()) < 2 && Date.now() < end) await frames(d, 2);
-              return d.windows();
-            })();
-            assert.equal(opened, 2, 'the tap on the link opened a page');
+            assert.equal(await windowsAfter(d), 2, 'the tap on the link opened a page');
             assert.match(await d.closeNewest(), /\/privacy\.html$/);
             // The keyboard's way: Tab to the link, Enter.
             for (let i = 0; i < 4; ++i) {
@@ -168,9 +170,7 @@ async function walk(t, engine) {
               await frames(d, 4);
             }
             await d.key('Enter');
-            const byKey = Date.now() + 10000;
-            while ((await d.windows()) < 2 && Date.now() < byKey) await frames(d, 2);
-            assert.equal(await d.windows(), 2, 'Enter on the link opened a page');
+            assert.equal(await windowsAfter(d), 2, 'Enter on the link opened a page');
             assert.match(await d.closeNewest(), /\/privacy\.html$/);
             // Pressed on the link and lifted on the card below it: the card
             // closes and nothing opens.
@@ -280,9 +280,10 @@ async function walk(t, engine) {
       await step('the worker takes over', false, async () => {
         const scope = await d.eval(() => navigator.serviceWorker.ready.then((r) => r.scope));
         assert.equal(scope, server.url);
-        assert.ok(await d.eval(() => Boolean(navigator.serviceWorker.controller)) ||
-          (await d.reload(), await d.eval(() => window.flavourTree.ready),
-          await d.eval(() => Boolean(navigator.serviceWorker.controller))));
+        // A page loaded after the worker is ready is the worker's.
+        await d.reload();
+        await d.eval(() => window.flavourTree.ready);
+        assert.ok(await d.eval(() => Boolean(navigator.serviceWorker.controller)));
       });
     }
     assert.deepEqual(d.errors, [], 'no errors on the way');
