@@ -28,6 +28,10 @@ BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 # walk drives three browsers: each runs on its own, after the other browser
 # tests, which they would starve or be starved by.
 WEB_ALONE := tests/web/display.test.mjs tests/web/walk.test.mjs
+# The browser tests that run in Firefox too (the others drive Chromium
+# through its DevTools Protocol throughout, or launch it themselves).
+WEB_FIREFOX := $(addprefix tests/web/,app.test.mjs links.test.mjs load.test.mjs search.test.mjs \
+  update.test.mjs)
 
 .PHONY: run build test fuzz soak bench screenshot screenshots web serve install uninstall format clean
 
@@ -61,6 +65,7 @@ test:
 	@$(MAKE) -s web
 	@cd tests/web && npm ci --offline --no-audit --no-fund --loglevel=error
 	@FT_WEB_TESTS_REQUIRED=1 node --test $(filter-out $(WEB_ALONE),$(wildcard tests/web/*.test.mjs))
+	@FT_ENGINE=firefox FT_WEB_TESTS_REQUIRED=1 node --test $(WEB_FIREFOX)
 	@$(foreach f,$(WEB_ALONE),FT_WEB_TESTS_REQUIRED=1 node --test $(f) &&) true
 	@tools/check-format.sh
 	@$(FUZZERS)

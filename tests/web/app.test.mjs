@@ -4,8 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  browserSuite, dismissDisclaimer, drawList, frames, near, open, phone, pixel, swipe, tap,
-  untilFrame,
+  browserSuite, dismissDisclaimer, drawList, failsInFirefox, frames, near, needsCdp, open, phone,
+  pixel, swipe, tap, untilFrame,
 } from './browser.mjs';
 
 const spr = { button: 0, textbox: 3, wheel: 4 };
@@ -76,7 +76,7 @@ test('taps reach a card and the back button goes up one level', { skip }, async 
   await ctx.close();
 });
 
-test('back on the root list leaves the page, as the phone would', { skip }, async () => {
+test('back on the root list leaves the page, as the phone would', { skip: skip || failsInFirefox('back past the root does not leave the page for about:blank') }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   await tap(page, 150, 288);  // FRUITY, which also arms the back button
@@ -89,7 +89,7 @@ test('back on the root list leaves the page, as the phone would', { skip }, asyn
   await ctx.close();
 });
 
-test('a drag scrolls the root list past its end and it springs back', { skip }, async () => {
+test('a drag scrolls the root list past its end and it springs back', { skip: skip || needsCdp }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   const path = [];
@@ -109,7 +109,7 @@ test('a drag scrolls the root list past its end and it springs back', { skip }, 
 
 // A touch the browser takes for a gesture of its own ends in pointercancel:
 // it taps nothing, neither a list button nor the wheel's tab.
-test('a touch the browser takes away taps nothing', { skip }, async () => {
+test('a touch the browser takes away taps nothing', { skip: skip || needsCdp }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   for (const [x, y] of [[312, 288], [24, 640]]) {
@@ -144,7 +144,7 @@ test('the disclaimer\'s privacy.html opens the policy', { skip }, async () => {
 
 // With the system asking for less motion the backdrop stands still; the
 // lists still slide.
-test('prefers-reduced-motion stills the backdrop', { skip }, async () => {
+test('prefers-reduced-motion stills the backdrop', { skip: skip || failsInFirefox('the backdrop moves although the context asks for reduced motion') }, async () => {
   const ctx = await suite.browser.newContext({ ...phone, reducedMotion: 'reduce' });
   const { page } = await open(suite.browser, suite.server.url, { context: ctx });
   const backdrop = (l) => l.cmds.filter((c) => c.type === 'rect' || c.type === 'circle')
@@ -157,7 +157,7 @@ test('prefers-reduced-motion stills the backdrop', { skip }, async () => {
   await ctx.close();
 });
 
-test('the mode switch opens the wheel and a flick turns it', { skip }, async () => {
+test('the mode switch opens the wheel and a flick turns it', { skip: skip || needsCdp }, async () => {
   const { ctx, page } = await open(suite.browser, suite.server.url);
   await dismissDisclaimer(page);
   await tap(page, 24, (await drawList(page)).view.h / 2);  // the tab, halfway down

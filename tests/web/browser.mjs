@@ -1,11 +1,13 @@
 // Shared set-up of the browser tests: the app's folder served on localhost,
 // Debian's chromium driven by playwright-core with a phone's screen and touch,
-// and the few steps every test takes.
-import { spawn } from 'node:child_process';
+// and the few steps every test takes. FT_ENGINE=firefox runs them in
+// Debian's firefox-esr instead, over WebDriver BiDi: it has no touch (a tap
+// is a mouse click there) and no Chrome DevTools Protocol, whose tests skip.
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { after, before } from 'node:test';
-import { chromium } from 'playwright-core';
+import { chromium, firefox } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
 export const root = new URL('../../', import.meta.url).pathname;
@@ -20,16 +22,44 @@ export function findChromium() {
   return null;
 }
 
+export const engine = process.env.FT_ENGINE === 'firefox' ? 'firefox' : 'chromium';
+export const firefoxPath = process.env.FT_FIREFOX ?? '/usr/bin/firefox-esr';
+// The oldest Firefox the tests are proved on: playwright-core 1.61 speaks a
+// WebDriver BiDi that Firefox 140 ESR does not know (it refuses
+// network.addDataCollector). Debian 12 ships 153 ESR in its security suite.
+const firefoxNeeded = 153;
+
+// Why the installed Firefox is too old for playwright-core, or false.
+export function firefoxTooOld() {
+  if (!existsSync(firefoxPath)) return false;
+  const said = execFileSync(firefoxPath, ['--version'], { encoding: 'utf8' }).trim().split('\n')[0];
+  const major = Number(/(\d+)\./.exec(said)?.[1]);
+  return major < firefoxNeeded &&
+    `${said} is older than the ${firefoxNeeded} ESR that playwright-core's WebDriver BiDi needs ` +
+    '(Debian 12\'s security suite ships it: apt-get upgrade firefox-esr)';
+}
+
+// Why a test that drives the browser through the Chrome DevTools Protocol
+// (touch moves, CPU throttling, the accessibility tree) cannot run here.
+export const needsCdp = engine !== 'chromium' &&
+  'it drives the browser through the Chrome DevTools Protocol, which Firefox has not';
+
+// A test that Firefox does not pass yet, skipped there with what goes wrong.
+export const failsInFirefox = (symptom) => engine === 'firefox' && `Firefox: ${symptom}`;
+
 // A file of browser tests: why it is skipped, if it is, and the served app
 // and the browser its tests share (set before the first test runs).
 export function browserSuite() {
   const skip = !existsSync(join(dist, 'flavour_tree.wasm')) ? 'the web app is not built (make web)'
+    : engine === 'firefox' ? !existsSync(firefoxPath) && `no ${firefoxPath} (FT_FIREFOX)`
     : !findChromium() ? 'no chromium on PATH (or FT_CHROMIUM)' : false;
   // make test builds everything these need: there, a skip is a failure.
   if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
-  const suite = { skip, server: null, browser: null };
+  // A Firefox installed but too old for the driver is skipped, saying so.
+  const suite = { skip: skip || (engine === 'firefox' && firefoxTooOld()), server: null,
+    browser: null };
   before(async () => {
-    if (skip) return;
+    if (suite.skip) return;
     suite.server = await serve();
     suite.browser = await launchBrowser();
   });
@@ -62,16 +92,24 @@ export const browserArgs = ['--disable-background-networking', '--disable-compon
 // it alone leaves the canvas's device-pixel box at CSS size.
 export const scaleArgs = (scale) => [`--force-device-scale-factor=${scale}`];
 export async function launchBrowser(scale = phone.deviceScaleFactor) {
+  if (engine === 'firefox') return firefox.launch(firefoxLaunch(scale));
   return chromium.launch({
     executablePath: findChromium(), headless: true, args: [...browserArgs, ...scaleArgs(scale)],
   });
 }
 
+// Headless Firefox draws WebGL only when told to, through EGL; its scale
+// factor is a preference.
+export const firefoxLaunch = (scale) => ({
+  channel: 'moz-firefox', executablePath: firefoxPath, headless: true,
+  firefoxUserPrefs: { 'webgl.force-enabled': true, 'layout.css.devPixelsPerPx': String(scale) },
+  env: { ...process.env, MOZ_WEBGL_FORCE_EGL: '1' },
+});
+
 export const phone = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,
-  isMobile: true,
-  hasTouch: true,
+  ...(engine === 'chromium' ? { isMobile: true, hasTouch: true } : {}),
 };
 
 // The release notes of this version were seen on an earlier visit.
@@ -108,8 +146,11 @@ export const client = (page, x, y) => page.evaluate(([a, b]) => window.flavourTr
 
 export async function tap(page, x, y) {
   const p = await client(page, x, y);
-  await page.touchscreen.tap(p.x, p.y);
+  await tapAt(page, p.x, p.y);
 }
+// A tap at a point of the page, in CSS pixels: a mouse click without touch.
+export const tapAt = (page, x, y) =>
+  engine === 'chromium' ? page.touchscreen.tap(x, y) : page.mouse.click(x, y);
 
 // A finger moved through logical points, one step a frame, as real touch
 // input: playwright's touchscreen only taps.

@@ -3,32 +3,21 @@
 // through playwright-core, WebKitGTK's MiniBrowser through WebKitWebDriver
 // (classic WebDriver, spoken with fetch). Coordinates are CSS pixels of
 // the page. Where an engine's driver cannot do a thing, `cannot` says why.
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { chromium, firefox } from 'playwright-core';
-import { browserArgs, findChromium, phone, scaleArgs } from './browser.mjs';
+import {
+  browserArgs, findChromium, firefoxLaunch, firefoxPath, firefoxTooOld, scaleArgs,
+} from './browser.mjs';
 
-export const firefoxPath = process.env.FT_FIREFOX ?? '/usr/bin/firefox-esr';
+// A Firefox this driver cannot speak to, with why; false when it can.
+export const tooOld = (engine) => engine === 'firefox' && firefoxTooOld();
+
 export const webkitDriverPath = process.env.FT_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
 export const miniBrowserPath = process.env.FT_MINIBROWSER ??
   '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const xvfbPath = '/usr/bin/Xvfb';
-
-// The oldest Firefox the walk is proved on: playwright-core 1.61 speaks a
-// WebDriver BiDi that Firefox 140 ESR does not know (it refuses
-// network.addDataCollector). Debian 12 ships 153 ESR in its security suite.
-const firefoxNeeded = 153;
-
-// A Firefox this driver cannot speak to, with why; false when it can.
-export function tooOld(engine) {
-  if (engine !== 'firefox' || !existsSync(firefoxPath)) return false;
-  const said = execFileSync(firefoxPath, ['--version'], { encoding: 'utf8' }).trim();
-  const major = Number(/(\d+)\./.exec(said)?.[1]);
-  return major < firefoxNeeded &&
-    `${said} is older than the ${firefoxNeeded} ESR that playwright-core's WebDriver BiDi needs ` +
-    '(Debian 12\'s security suite ships it: apt-get upgrade firefox-esr)';
-}
 
 // Why an engine cannot be driven on this machine, or false.
 export function missing(engine) {
@@ -42,6 +31,9 @@ export function missing(engine) {
 export const launch = (engine) =>
   engine === 'webkit' ? WebKitDriver.start() : PlaywrightDriver.start(engine);
 
+// A phone's screen, with touch where the engine has it (Chromium).
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+
 // Chromium and Firefox: a phone-sized context; Chromium's has touch.
 class PlaywrightDriver {
   static async start(engine) {
@@ -50,20 +42,9 @@ class PlaywrightDriver {
         executablePath: findChromium(), headless: true,
         args: [...browserArgs, ...scaleArgs(phone.deviceScaleFactor)],
       })
-      // Headless Firefox draws WebGL only when told to, through EGL; its
-      // scale factor is a preference.
-      : await firefox.launch({
-        channel: 'moz-firefox', executablePath: firefoxPath, headless: true,
-        firefoxUserPrefs: {
-          'webgl.force-enabled': true,
-          'layout.css.devPixelsPerPx': String(phone.deviceScaleFactor),
-          'browser.shell.checkDefaultBrowser': false,
-        },
-        env: { ...process.env, MOZ_WEBGL_FORCE_EGL: '1' },
-      });
+      : await firefox.launch(firefoxLaunch(phone.deviceScaleFactor));
     const touch = engine === 'chromium';
-    const ctx = await browser.newContext(touch ? phone
-      : { viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
+    const ctx = await browser.newContext(touch ? { ...phone, isMobile: true, hasTouch: true } : phone);
     return new PlaywrightDriver(engine, browser, ctx, await ctx.newPage(), touch);
   }
 

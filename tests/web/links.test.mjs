@@ -6,7 +6,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  browserSuite, dismissDisclaimer, drawList, frames, notesSeen, open, phone, swipe, tap,
+  browserSuite, dismissDisclaimer, engine, drawList, frames, needsCdp, notesSeen, open, phone, swipe, tap,
+  tapAt,
 } from './browser.mjs';
 
 const suite = browserSuite();
@@ -31,7 +32,7 @@ async function openAt(fragment, { context = null } = {}) {
 async function tapOn(page, selector, label) {
   const box = await page.locator(selector, { hasText: label }).first().boundingBox();
   assert.ok(box, `${label} is on the screen`);
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await tapAt(page, box.x + box.width / 2, box.y + box.height / 2);
 }
 
 test('the address follows every screen, in place, and the back button still climbs', { skip },
@@ -124,7 +125,7 @@ test('a card shares its link, by the share sheet or the clipboard, where it can'
       }
       await button.waitFor({ state: 'visible' });
       assert.equal(await button.getAttribute('aria-label'), 'Share a link to BLACKBERRY');
-      await button.tap();
+      await (engine === 'chromium' ? button.tap() : button.click());
       await page.waitForFunction(() => window.shared.length > 0);
       const [data] = await page.evaluate(() => window.shared);
       assert.equal(data.url, `${suite.server.url}#/fruity/berry/blackberry`);
@@ -134,7 +135,7 @@ test('a card shares its link, by the share sheet or the clipboard, where it can'
     }
   });
 
-test('the breadcrumb\'s entries and a swipe in from the left edge go up by touch', { skip },
+test('the breadcrumb\'s entries and a swipe in from the left edge go up by touch', { skip: skip || needsCdp },
   async () => {
     const { ctx, page } = await openAt('#/fruity/berry/blackberry');
     assert.deepEqual(await page.locator('#mirror nav[aria-label="Breadcrumb"] button').allTextContents(),

@@ -10,14 +10,15 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import {
-  browserArgs, browserSuite, dismissDisclaimer, dist, drawList, findChromium, frames, near, notesSeen,
-  open, phone, pixel, root, tap,
+  browserArgs, browserSuite, dismissDisclaimer, dist, drawList, engine, findChromium, frames, near,
+  failsInFirefox, needsCdp, notesSeen, open, phone, pixel, root, tap,
 } from './browser.mjs';
 
 const spr = { textbox: 3, wheel: 4, toWheel: 5 };
 const floral = [218, 13, 104];
 const suite = browserSuite();
 const { skip } = suite;
+const notChromium = engine !== 'chromium' && 'it launches Chromium itself, with WebGL switched off';
 const sprites = (list, id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
 
 // The module with its first embedded PNG's signature spoiled: it compiles,
@@ -57,7 +58,7 @@ const cases = [
   { what: 'the module arrives cut short', pattern: /\/flavour_tree\.wasm(\?|$)/,
     handler: (r) => r.fulfill({ contentType: 'application/wasm',
       body: readFileSync(join(dist, 'flavour_tree.wasm')).subarray(0, 50000) }),
-    says: /arrived damaged/ },
+    says: /arrived damaged/, firefox: 'a cut-short module is reported as a failed download' },
   { what: 'a script cannot be downloaded', pattern: /\/main\.js(\?|$)/,
     handler: (r) => r.abort('internetdisconnected'), says: /could not load all of its files/ },
   { what: 'the core refuses to start', pattern: /\/flavour_tree\.wasm(\?|$)/,
@@ -66,7 +67,8 @@ const cases = [
 ];
 
 for (const c of cases) {
-  test(`${c.what}: a plain message, and Try again loads the app`, { skip }, async () => {
+  test(`${c.what}: a plain message, and Try again loads the app`,
+    { skip: skip || (c.firefox && failsInFirefox(c.firefox)) }, async () => {
     const { ctx, page } = await openFailing(suite.browser, c.pattern, c.handler);
     const m = await message(page);
     assert.match(m.text, c.says);
@@ -80,7 +82,7 @@ for (const c of cases) {
   });
 }
 
-test('a browser without WebGL 2 says so plainly', { skip }, async () => {
+test('a browser without WebGL 2 says so plainly', { skip: skip || notChromium }, async () => {
   const browser = await chromium.launch({
     executablePath: findChromium(), headless: true, args: [...browserArgs, '--disable-webgl2'],
   });
@@ -218,7 +220,7 @@ async function serveLogged() {
 
 // Bytes over the wire: the page's from CDP's encodedDataLength (headers
 // included), and every body the server sent, the service worker's too.
-test('the first visit downloads each file once and the worker keeps them all', { skip },
+test('the first visit downloads each file once and the worker keeps them all', { skip: skip || needsCdp },
   async () => {
     const server = await serveLogged();
     const ctx = await suite.browser.newContext(phone);
