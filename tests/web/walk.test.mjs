@@ -86,12 +86,13 @@ const wheel = (d) => d.eval(() => window.flavourTree.drawList().cmds
   .filter((c) => c.type === 'sprite' && (c.resource === 4 || c.resource === 7)).at(-1) ?? null);
 
 // The wheel once it has come to rest: as drawn, unchanged for ten frames.
+// Its place counts too: it slides in from the side neither turned nor zoomed.
 async function still(d) {
   let last = null;
   for (let i = 0; i < 30; ++i) {
     await frames(d, 10);
     const w = await wheel(d);
-    if (last && w && w.rotation === last.rotation && w.xscale === last.xscale) return w;
+    if (last && w && ['x', 'y', 'rotation', 'xscale'].every((k) => w[k] === last[k])) return w;
     last = w;
   }
   throw new Error(`${d.engine}: the wheel did not come to rest: ${JSON.stringify(last)}`);
