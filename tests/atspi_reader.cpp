@@ -22,7 +22,8 @@ namespace reader {
 namespace {
 
 // As the desktop's accessibility bus is configured, less its service
-// files: nothing on it starts by itself, so every test says what runs.
+// files: nothing on it starts by itself, so every test says what runs. Its
+// limits are as high as the desktop's, so a call of a gigabyte gets through.
 constexpr const char* bus_config = R"(<busconfig>
   <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
@@ -31,6 +32,10 @@ constexpr const char* bus_config = R"(<busconfig>
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
+  <limit name="max_incoming_bytes">1000000000</limit>
+  <limit name="max_outgoing_bytes">1000000000</limit>
+  <limit name="max_message_size">1000000000</limit>
+  <limit name="max_replies_per_connection">50000</limit>
 </busconfig>
 )";
 
@@ -267,7 +272,9 @@ DBusMessage* Reader::call(const Ref& to, const char* iface, const char* member,
     pump_();
     read(20);
   }
-  DBusMessage* reply = dbus_pending_call_steal_reply(pending);
+  DBusMessage* reply =
+      dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending) : nullptr;
+  if (!reply) dbus_pending_call_cancel(pending);
   dbus_pending_call_unref(pending);
   if (!reply) {
     ADD_FAILURE() << member << " on " << to.path << " was never answered";

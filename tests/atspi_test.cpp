@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atspi_reader.h"
@@ -63,9 +66,13 @@ class App {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
+      const auto start = std::chrono::steady_clock::now();
       p_->pump_events();
       p_->run_frame();
       hash = rt::hash_draw_list(hash, p_->game().draw_list());
+      frame_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   }
   void key(SDL_Keycode sym) { sdl_test::push_key(p_->window(), sym); }
@@ -90,7 +97,8 @@ class App {
   std::string title() { return p_->game().semantics().title; }
 
   std::uint64_t hash = rt::draw_hash_start;
-  std::string opened;  // the screen walk() opened
+  std::string opened;            // the screen walk() opened
+  std::vector<double> frame_ms;  // how long each frame took
 
  private:
   std::string home_;
@@ -328,3 +336,253 @@ TEST(AtspiNoBus, TheAppRunsAsBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// A client of the bus of its own, on a thread of its own, that sends calls
+// as fast as the bus takes them and reads its answers only to count them.
+class Flood {
+ public:
+  // Each call is made by `make` from its number; `calls` of them.
+  Flood(const std::string& address, int calls, std::function<DBusMessage*(int)> make)
+      : ready_(dbus_threads_init_default()), thread_([=, this] { run(address, calls, make); }) {}
+  ~Flood() {
+    stop_ = true;
+    thread_.join();
+  }
+  bool answered_all() const { return done_; }
+  // The error each call got, "" for an answer; complete once answered_all().
+  const std::vector<std::string>& errors() const { return errors_; }
+  double sent_ms() const { return sent_ms_; }  // until the last byte was written
+
+ private:
+  void run(const std::string& address, int calls, const std::function<DBusMessage*(int)>& make) {
+    DBusError err;
+    dbus_error_init(&err);
+    DBusConnection* c = dbus_connection_open_private(address.c_str(), &err);
+    if (!c || !dbus_bus_register(c, &err)) return dbus_error_free(&err);
+    std::vector<dbus_uint32_t> serials;
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i) {
+      DBusMessage* m = make(i);
+      dbus_uint32_t serial = 0;
+      dbus_connection_send(c, m, &serial);
+      dbus_message_unref(m);
+      serials.push_back(serial);
+    }
+    // Written out as the bus takes it, never waiting past the end of the test.
+    while (!stop_ && dbus_connection_has_messages_to_send(c) && dbus_connection_read_write(c, 10)) {
+    }
+    sent_ms_ = ms_since(start);
+    std::vector<std::string> errors(serials.size());
+    std::size_t answers = 0;
+    while (!stop_ && answers < serials.size() && dbus_connection_read_write(c, 10)) {
+      while (DBusMessage* m = dbus_connection_pop_message(c)) {
+        const auto at = std::find(serials.begin(), serials.end(), dbus_message_get_reply_serial(m));
+        if (at != serials.end()) {
+          ++answers;
+          if (dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_ERROR)
+            errors[static_cast<std::size_t>(at - serials.begin())] = dbus_message_get_error_name(m);
+        }
+        dbus_message_unref(m);
+      }
+    }
+    errors_ = std::move(errors);
+    done_ = answers == serials.size();
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+  }
+
+  bool ready_;  // libdbus is safe to use from two threads
+  std::atomic<bool> stop_{false}, done_{false};
+  std::vector<std::string> errors_;
+  double sent_ms_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace
+
+// A client floods the app with ten thousand calls and one of 60 MiB: a
+// reader beside it is answered each time within 100 ms (and the time the
+// bus takes to carry 60 MiB, which nobody can read past), and the app keeps
+// its frames. The large call is refused, and so is all its sender sends
+// after it.
+TEST_F(AtspiOnABus, AnswersEveryReaderInTurnThroughAFlood) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const Ref window = frame();
+  const std::string app = (*app_)->atspi()->bus_name();
+  const std::string big(60u << 20, 'x');
+  constexpr int small = 10000, after = 100;
+  const auto make = [&](int i) {
+    DBusMessage* m = nullptr;
+    if (i == small) {
+      m = dbus_message_new_method_call(app.c_str(), root_path, DBUS_INTERFACE_PROPERTIES, "Get");
+      const char* iface = "org.a11y.atspi.Accessible";
+      const char* prop = big.c_str();
+      dbus_message_append_args(m, DBUS_TYPE_STRING, &iface, DBUS_TYPE_STRING, &prop,
+                               DBUS_TYPE_INVALID);
+    } else {
+      m = dbus_message_new_method_call(app.c_str(), window.path.c_str(),
+                                       "org.a11y.atspi.Accessible", "GetRole");
+    }
+    return m;
+  };
+  app_->frame_ms.clear();
+  app_->frames(60);
+  const double calm = *std::max_element(app_->frame_ms.begin(), app_->frame_ms.end());
+  app_->frame_ms.clear();
+
+  double slowest = 0, carried = 0;
+  int asked = 0;
+  {
+    Flood flood(bus_.address(), small + 1 + after, make);
+    const auto start = Clock::now();
+    while ((!flood.answered_all() || asked < 20) && ms_since(start) < 60000) {
+      const auto t = Clock::now();
+      EXPECT_EQ(reader_->role(window), role_frame);
+      slowest = std::max(slowest, ms_since(t));
+      ++asked;
+    }
+    ASSERT_TRUE(flood.answered_all()) << "the flood's calls were not all answered in a minute";
+    carried = flood.sent_ms();
+    const std::vector<std::string>& errors = flood.errors();
+    EXPECT_EQ(errors[small], "org.freedesktop.DBus.Error.LimitsExceeded");
+    EXPECT_EQ(std::count(errors.begin() + small + 1, errors.end(),
+                         "org.freedesktop.DBus.Error.LimitsExceeded"),
+              after)
+        << "its sender is refused from then on";
+  }
+  EXPECT_LE(slowest, 100 + 2 * carried) << "the bus carried the flood in " << carried << " ms";
+  const long late = std::count_if(app_->frame_ms.begin(), app_->frame_ms.end(),
+                                  [&](double ms) { return ms > calm + 1000.0 / 60; });
+  EXPECT_LE(late, 2) << "of " << app_->frame_ms.size() << " frames, each at most " << calm
+                     << " ms before the flood";
+}
+
+// Each call is checked against what its method takes before it is answered,
+// and every object describes itself to tools that browse the bus.
+TEST_F(AtspiOnABus, ChecksEachCallAndDescribesItself) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const Ref window = frame();
+  const Ref button = reader_->children(window).at(0);
+  using Args = std::function<void(DBusMessageIter*)>;
+  const auto ints = [](std::vector<std::int32_t> values) -> Args {
+    return [values](DBusMessageIter* it) {
+      for (const std::int32_t v : values) dbus_message_iter_append_basic(it, DBUS_TYPE_INT32, &v);
+    };
+  };
+  const Args category = [](DBusMessageIter* it) {
+    const std::uint32_t messages = 5;
+    dbus_message_iter_append_basic(it, DBUS_TYPE_UINT32, &messages);
+  };
+  const Args text = [](DBusMessageIter* it) {
+    const char* s = "0";
+    dbus_message_iter_append_basic(it, DBUS_TYPE_STRING, &s);
+  };
+  constexpr const char* accessible = "org.a11y.atspi.Accessible";
+  constexpr const char* invalid = DBUS_ERROR_INVALID_ARGS;
+  constexpr const char* unknown = DBUS_ERROR_UNKNOWN_METHOD;
+  struct Case {
+    const char* what;
+    Ref to;
+    const char* iface;
+    const char* member;
+    Args args;
+    const char* error;  // "" for an answer
+  };
+  const Case cases[] = {
+      {"a child by its index", window, accessible, "GetChildAtIndex", ints({0}), ""},
+      {"a child, one argument too many", window, accessible, "GetChildAtIndex", ints({0, 1}),
+       invalid},
+      {"a child by a name", window, accessible, "GetChildAtIndex", text, invalid},
+      {"the role, with an argument", window, accessible, "GetRole", ints({1}), invalid},
+      {"extents in no coordinates", button, "org.a11y.atspi.Component", "GetExtents", {}, invalid},
+      {"the button's action", button, "org.a11y.atspi.Action", "GetName", ints({0}), ""},
+      {"an action of the window, which has none", window, "org.a11y.atspi.Action", "DoAction",
+       ints({0}), unknown},
+      {"a call of no interface there is",
+       window,
+       "org.a11y.atspi.Hypertext",
+       "GetNLinks",
+       {},
+       unknown},
+      {"the locale, in a category", root(), "org.a11y.atspi.Application", "GetLocale", category,
+       ""},
+      {"the locale, in a category as an int", root(), "org.a11y.atspi.Application", "GetLocale",
+       ints({5}), invalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    DBusMessage* reply = reader_->call(c.to, c.iface, c.member, c.args, &error);
+    if (reply) dbus_message_unref(reply);
+    EXPECT_EQ(error, c.error);
+  }
+
+  const auto introspect = [&](const Ref& r) {
+    std::string xml;
+    if (DBusMessage* reply = reader_->call(r, DBUS_INTERFACE_INTROSPECTABLE, "Introspect")) {
+      const char* s = nullptr;
+      if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &s, DBUS_TYPE_INVALID)) xml = s;
+      dbus_message_unref(reply);
+    }
+    return xml;
+  };
+  const auto has = [](const std::string& xml, const std::string& part) {
+    return xml.find(part) != std::string::npos;
+  };
+  const std::string app = introspect(root());
+  EXPECT_TRUE(has(app, "<interface name=\"org.a11y.atspi.Application\">")) << app;
+  EXPECT_TRUE(has(app,
+                  "<method name=\"GetChildAtIndex\">\n"
+                  "      <arg type=\"i\" direction=\"in\"/>\n"
+                  "      <arg type=\"(so)\" direction=\"out\"/>"))
+      << app;
+  EXPECT_FALSE(has(app, "org.a11y.atspi.Component")) << app;
+  const std::string pressable = introspect(button);
+  EXPECT_TRUE(has(pressable, "<method name=\"DoAction\">")) << pressable;
+  EXPECT_TRUE(has(pressable, "<property name=\"NActions\" type=\"i\" access=\"read\"/>"))
+      << pressable;
+  EXPECT_FALSE(has(introspect(window), "org.a11y.atspi.Action"));
+  // From the bus's root down to the objects, as a browsing tool walks it.
+  const std::string bus = (*app_)->atspi()->bus_name();
+  EXPECT_TRUE(has(introspect({bus, "/"}), "<node name=\"org\"/>"));
+  const std::string folder = introspect({bus, "/org/a11y/atspi/accessible"});
+  for (const Ref& r : {root(), window, button}) {
+    const std::string tail = r.path.substr(r.path.rfind('/') + 1);
+    EXPECT_TRUE(has(folder, "<node name=\"" + tail + "\"/>")) << tail << " in " << folder;
+  }
+}
+
+// Three hundred clients each ask a hundred calls and leave without waiting:
+// what they asked is dropped, and a reader is answered within a few frames.
+TEST_F(AtspiOnABus, ForgetsTheCallsOfClientsThatLeft) {
+  ASSERT_NO_FATAL_FAILURE(open_at_start());
+  const Ref window = frame();
+  const std::string app = (*app_)->atspi()->bus_name();
+  for (int client = 0; client < 300; ++client) {
+    DBusError err;
+    dbus_error_init(&err);
+    DBusConnection* c = dbus_connection_open_private(bus_.address().c_str(), &err);
+    ASSERT_TRUE(c && dbus_bus_register(c, &err)) << err.message;
+    for (int i = 0; i < 100; ++i) {
+      DBusMessage* m = dbus_message_new_method_call(app.c_str(), window.path.c_str(),
+                                                    "org.a11y.atspi.Accessible", "GetChildren");
+      dbus_connection_send(c, m, nullptr);
+      dbus_message_unref(m);
+    }
+    dbus_connection_flush(c);
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const std::size_t before = app_->frame_ms.size();
+    EXPECT_EQ(reader_->role(window), role_frame);
+    EXPECT_LE(app_->frame_ms.size() - before, 3u) << "call " << i;
+  }
+}

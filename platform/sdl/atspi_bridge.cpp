@@ -17,8 +17,8 @@ using Clock = std::chrono::steady_clock;
 // Finding the bus must never delay the window: a session whose accessibility
 // bus does not answer within this gets no bridge.
 constexpr auto budget = std::chrono::milliseconds(100);
-// Requests served in one frame; a flood waits for the frames after.
-constexpr int calls_per_frame = 64;
+// The time a frame gives to readers' calls; a flood waits for the frames after.
+constexpr auto serve_budget = std::chrono::microseconds(2000);
 
 constexpr const char* event_object = "org.a11y.atspi.Event.Object";
 
@@ -116,12 +116,13 @@ std::string bus_address(Clock::time_point deadline) {
 
 }  // namespace
 
-struct AtspiCalls {
-  static DBusHandlerResult handle(DBusConnection*, DBusMessage* m, void* self) {
-    return static_cast<AtspiBridge*>(self)->serve(m) ? DBUS_HANDLER_RESULT_HANDLED
-                                                     : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-  }
-};
+namespace {
+// The calls themselves come through the inbox; the path is registered so
+// that libdbus tells tools browsing from "/" where the objects are.
+DBusHandlerResult not_here(DBusConnection*, DBusMessage*, void*) {
+  return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+}  // namespace
 
 bool AtspiBridge::bus_named() {
   for (const char* name : {"AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
@@ -130,6 +131,8 @@ bool AtspiBridge::bus_named() {
 }
 
 std::unique_ptr<AtspiBridge> AtspiBridge::connect() {
+  // The bus is read on a thread of its own while frames answer from theirs.
+  if (!dbus_threads_init_default()) return nullptr;
   const auto deadline = Clock::now() + budget;
   const std::string address = bus_address(deadline);
   if (address.empty()) return nullptr;
@@ -141,10 +144,10 @@ std::unique_ptr<AtspiBridge> AtspiBridge::connect() {
 }
 
 AtspiBridge::AtspiBridge(DBusConnection* bus) : bus_(bus) {
-  static const DBusObjectPathVTable calls{nullptr, &AtspiCalls::handle, nullptr, nullptr, nullptr,
-                                          nullptr};
-  if (!dbus_connection_register_fallback(bus_, "/org/a11y/atspi/accessible", &calls, this)) return;
+  static const DBusObjectPathVTable calls{nullptr, &not_here, nullptr, nullptr, nullptr, nullptr};
+  if (!dbus_connection_register_fallback(bus_, atspi::objects_path, &calls, this)) return;
   name_ = dbus_bus_get_unique_name(bus_);
+  inbox_ = std::make_unique<atspi::Inbox>(bus_, atspi::objects_path);
 
   // Joining the registry (if there is one) is answered in some later frame.
   const std::string root = atspi::path_of(atspi::root_id);
@@ -159,6 +162,7 @@ AtspiBridge::AtspiBridge(DBusConnection* bus) : bus_(bus) {
 }
 
 AtspiBridge::~AtspiBridge() {
+  inbox_.reset();
   if (embedding_) {
     dbus_pending_call_cancel(embedding_);
     dbus_pending_call_unref(embedding_);
@@ -184,11 +188,16 @@ void AtspiBridge::update(app::Game& game, const Placement& where) {
   focused_node_ = game.focus_shown() ? game.focused() : -1;
   tell_changes();
 
-  dbus_connection_read_write(bus_, 0);
-  for (int i = 0; i < calls_per_frame; ++i)
-    if (dbus_connection_dispatch(bus_) != DBUS_DISPATCH_DATA_REMAINS) break;
+  const auto end = Clock::now() + serve_budget;
+  for (bool first = true; first || Clock::now() < end; first = false) {
+    DBusMessage* m = inbox_->take();
+    if (!m) break;
+    serve(m);
+    dbus_message_unref(m);
+  }
   check_embedding();
-  dbus_connection_read_write(bus_, 0);  // the answers and events go out now
+  // What the socket would not take at once goes out from the reading thread.
+  if (dbus_connection_has_messages_to_send(bus_)) inbox_->wake();
   game_ = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/sdl/atspi_inbox.h"
 #include "platform/sdl/atspi_tree.h"
 
 struct DBusConnection;
@@ -52,22 +53,24 @@ class AtspiBridge {
   AtspiBridge& operator=(const AtspiBridge&) = delete;
 
   // After each frame: follows the description, tells the bus what changed
-  // and serves what readers asked meanwhile.
+  // and serves what readers asked meanwhile, for a couple of milliseconds at
+  // most (at least one call), the readers in turn.
   void update(app::Game& game, const Placement& where);
 
   // The app's unique name on the bus.
   const std::string& bus_name() const { return name_; }
 
  private:
-  friend struct AtspiCalls;  // libdbus's way in to serve()
   explicit AtspiBridge(DBusConnection* bus);
-  bool serve(DBusMessage* m);  // false: not a call to our objects
+  void serve(DBusMessage* m);  // a call to one of our paths, answered
   // The answer to a call on one of our objects; null for a call we do not know.
   DBusMessage* answer(DBusMessage* m, const atspi::Object& o);
   DBusMessage* accessible(DBusMessage* m, const atspi::Object& o);
   DBusMessage* component(DBusMessage* m, const atspi::Object& o);
   DBusMessage* action(DBusMessage* m, const atspi::Object& o);
   DBusMessage* properties(DBusMessage* m, const atspi::Object& o);
+  // Whether the object has the interface a call names.
+  bool has(const atspi::Object& o, std::string_view iface) const;
   bool put_property(DBusMessageIter* it, const atspi::Object& o, std::string_view iface,
                     std::string_view prop) const;
 
@@ -107,6 +110,8 @@ class AtspiBridge {
   DBusPendingCall* embedding_ = nullptr;
   std::string desktop_name_, desktop_path_ = "/org/a11y/atspi/null";
   std::int32_t app_id_ = 0;  // the registry's number for us
+
+  std::unique_ptr<atspi::Inbox> inbox_;  // last: its thread stops first
 };
 
 }  // namespace sdl

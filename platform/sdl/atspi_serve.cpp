@@ -9,6 +9,7 @@
 
 #include "platform/sdl/atspi_bridge.h"
 #include "platform/sdl/atspi_message.h"
+#include "platform/sdl/atspi_methods.h"
 
 namespace sdl {
 
@@ -22,7 +23,8 @@ using atspi::application_iface;
 using atspi::component_iface;
 using atspi::coords_screen;
 using atspi::coords_window;
-constexpr std::string_view properties_iface = "org.freedesktop.DBus.Properties";
+using atspi::introspectable_iface;
+using atspi::properties_iface;
 
 // The app's words are English, spelt as in Britain.
 constexpr const char* locale = "en_GB";
@@ -72,19 +74,46 @@ bool read_point(DBusMessage* m, std::int32_t& x, std::int32_t& y, std::uint32_t&
 
 }  // namespace
 
-bool AtspiBridge::serve(DBusMessage* m) {
-  if (dbus_message_get_type(m) != DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
-  const Object* o = tree_.find(atspi::id_of_path(dbus_message_get_path(m)));
+// A call to a path of ours: checked against what its method takes before
+// it is answered, so a reader always gets an answer or an error that says why.
+void AtspiBridge::serve(DBusMessage* m) {
+  const char* path = dbus_message_get_path(m);
+  const char* iface = dbus_message_get_interface(m);
+  const char* member = dbus_message_get_member(m);
+  const Object* o = tree_.find(atspi::id_of_path(path));
+  const atspi::Method* method = iface && member ? atspi::method_of(iface, member) : nullptr;
   DBusMessage* r = nullptr;
-  if (!o) {
+  if (!o && method && std::string_view(iface) == introspectable_iface &&
+      std::string_view(path) == atspi::objects_path) {
+    // The objects' folder: each object a node in it.
+    std::vector<std::string> children;
+    for (const Object& each : tree_.objects())
+      children.push_back(
+          atspi::path_of(each.id).substr(std::string_view(atspi::objects_path).size() + 1));
+    r = reply_to(m, [&](DBusMessageIter* it) { atspi::put(it, atspi::introspect({}, children)); });
+  } else if (!o) {
     r = dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_OBJECT, "That is no longer on the screen");
+  } else if (!method || !has(*o, iface)) {
+    r = dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "Not a call this object answers");
+  } else if (!dbus_message_has_signature(m, method->in)) {
+    const std::string why = std::string(member) + " takes (" + method->in + ")";
+    r = invalid(m, why.c_str());
+  } else if (std::string_view(iface) == introspectable_iface) {
+    r = reply_to(
+        m, [&](DBusMessageIter* it) { atspi::put(it, atspi::introspect(interfaces(*o), {})); });
   } else if (!(r = answer(m, *o))) {
     r = dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "Not a call this object answers");
   }
-  if (!r) return false;
-  dbus_connection_send(bus_, r, nullptr);
+  if (!r) return;
+  if (!dbus_message_get_no_reply(m)) dbus_connection_send(bus_, r, nullptr);
   dbus_message_unref(r);
-  return true;
+}
+
+bool AtspiBridge::has(const Object& o, std::string_view iface) const {
+  if (iface == properties_iface || iface == introspectable_iface) return true;
+  for (const char* i : interfaces(o))
+    if (iface == i) return true;
+  return false;
 }
 
 DBusMessage* AtspiBridge::answer(DBusMessage* m, const Object& o) {

@@ -8,7 +8,7 @@ namespace sdl::atspi {
 
 namespace {
 
-constexpr std::string_view prefix = "/org/a11y/atspi/accessible/";
+const std::string prefix = std::string(objects_path) + "/";
 
 bool same_shape(const std::vector<rt::SemanticNode>& a, const std::vector<rt::SemanticNode>& b) {
   if (a.size() != b.size()) return false;

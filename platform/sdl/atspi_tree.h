@@ -51,6 +51,9 @@ inline constexpr std::uint64_t root_id = 0;   // the application
 inline constexpr std::uint64_t frame_id = 1;  // its window
 inline constexpr std::uint64_t no_id = ~std::uint64_t{0};
 
+// Where the objects are on the bus: each at a path in this folder.
+inline constexpr const char* objects_path = "/org/a11y/atspi/accessible";
+
 // The bus path of an object, and back (no_id for a path that is none of ours).
 std::string path_of(std::uint64_t id);
 std::uint64_t id_of_path(const char* path);
@@ -85,6 +88,7 @@ class Tree {
   const rt::SemanticNode* node_of(const Object& o) const;
   std::uint64_t id_of_node(int node) const;
   const std::string& title() const { return title_; }
+  const std::vector<Object>& objects() const { return objects_; }
 
  private:
   void rekey(std::vector<Change>& changes);
