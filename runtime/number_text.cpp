@@ -153,9 +153,10 @@ std::uint64_t divide(Big& num, Big& den) {
 // are all zero.
 constexpr int kept_digits = 800;
 
-// The double nearest num / den * 2^twos (ties to even), or nothing when that
-// is zero or beyond the largest double. num and den are not zero.
-std::optional<double> nearest(Big& num, Big& den, int twos) {
+// The double nearest num / den * 2^twos (ties to even): 0 when that is
+// nearer 0 than the smallest, infinity beyond the largest. num and den are
+// not zero.
+double nearest(Big& num, Big& den, int twos) {
   // 2^(e0) < num / den * 2^twos < 2^(e0 + 2): the last bit kept is that of 2^scale.
   const int e0 = num.bits() - den.bits() - 1 + twos;
   int scale = (e0 < -1022 ? -1022 : e0) - 52;
@@ -175,9 +176,7 @@ std::optional<double> nearest(Big& num, Big& den, int twos) {
     past_half = compare(num, den);
   }
   if (past_half > 0 || (past_half == 0 && (q & 1))) ++q;
-  const double value = std::ldexp(static_cast<double>(q), scale);
-  if (q == 0 || std::isinf(value)) return std::nullopt;
-  return value;
+  return q == 0 ? 0 : std::ldexp(static_cast<double>(q), scale);
 }
 
 // Digits with %g's layout: the digits are the significant ones (trailing zeros
@@ -219,7 +218,11 @@ std::size_t lay_out(bool negative, const char* digits, int count, int exponent, 
 
 }  // namespace
 
-std::optional<double> number_from_text(std::string_view text) {
+std::optional<double> number_from_text(std::string_view text, NumberFault* fault) {
+  const auto none = [fault](NumberFault why) -> std::optional<double> {
+    if (fault) *fault = why;
+    return std::nullopt;
+  };
   std::size_t i = 0;
   const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -248,7 +251,7 @@ std::optional<double> number_from_text(std::string_view text) {
       ++exponent;
     }
   }
-  if (mantissa == 0) return std::nullopt;
+  if (mantissa == 0) return none(NumberFault::not_a_number);
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     const bool below = i < text.size() && text[i] == '-';
@@ -257,10 +260,10 @@ std::optional<double> number_from_text(std::string_view text) {
     std::int64_t e = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
       if (e < 100000000) e = e * 10 + (text[i] - '0');
-    if (i == from) return std::nullopt;
+    if (i == from) return none(NumberFault::not_a_number);
     exponent += below ? -e : e;
   }
-  if (i != text.size()) return std::nullopt;
+  if (i != text.size()) return none(NumberFault::not_a_number);
 
   double value = 0;
   if (count > 0) {
@@ -272,7 +275,8 @@ std::optional<double> number_from_text(std::string_view text) {
     }
     // Beyond 10^310 or below 10^-325 is past the largest double or nearer 0
     // than the smallest.
-    if (count + exponent > 310 || count + exponent < -324) return std::nullopt;
+    if (count + exponent > 310) return none(NumberFault::too_large);
+    if (count + exponent < -324) return none(NumberFault::too_small);
     if (count <= 15 && exponent >= -22 && exponent <= 22) {
       // Both exact doubles, so one multiply or divide rounds as it should.
       double whole = 0, power = 1;
@@ -294,9 +298,9 @@ std::optional<double> number_from_text(std::string_view text) {
         num.mul_pow5(exponent);
       else
         den.mul_pow5(-exponent);
-      const std::optional<double> nearest_value = nearest(num, den, static_cast<int>(exponent));
-      if (!nearest_value) return std::nullopt;
-      value = *nearest_value;
+      value = nearest(num, den, static_cast<int>(exponent));
+      if (value == 0) return none(NumberFault::too_small);
+      if (std::isinf(value)) return none(NumberFault::too_large);
     }
   }
   return negative ? -value : value;

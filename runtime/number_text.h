@@ -11,13 +11,20 @@
 
 namespace rt {
 
+// Why a text gave no number.
+enum class NumberFault {
+  not_a_number,  // not wholly a decimal number
+  too_large,     // beyond the largest double
+  too_small,     // not zero, but nearer 0 than the smallest double
+};
+
 // The double a decimal number spells (the nearest, ties to even, as strtod),
 // or nothing when the text is not wholly one or its value is out of range
-// (overflow, or underflow to zero). A decimal number: an optional sign,
-// digits with at most one point among them (at least one digit), then
-// optionally e or E, an optional sign and digits. Nothing else: no spaces,
-// hex, inf or nan.
-std::optional<double> number_from_text(std::string_view text);
+// (overflow, or underflow to zero), said in fault when given. A decimal
+// number: an optional sign, digits with at most one point among them (at
+// least one digit), then optionally e or E, an optional sign and digits.
+// Nothing else: no spaces, hex, inf or nan.
+std::optional<double> number_from_text(std::string_view text, NumberFault* fault = nullptr);
 
 // Writes the shortest digits that read back as the same finite double into
 // out, and a NUL after them; whole numbers below 10^15 have no exponent

@@ -49,19 +49,6 @@ bool mark_name(std::string_view w) {
   return true;
 }
 
-// Decimal numbers as people write them: digits, one point, a sign, an
-// exponent; no hex, inf or nan, which strtod would also take.
-bool decimal(std::string_view w, double limit, double& out) {
-  if (w.empty() || w.size() > 40) return false;
-  for (char c : w)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
-  const auto v = number_from_text(w);
-  if (!v || std::fabs(*v) > limit) return false;
-  out = *v;
-  return true;
-}
-
 std::string unescape(std::string_view s, bool& ok) {
   std::string out;
   ok = true;
@@ -105,14 +92,24 @@ class Reader {
  public:
   Reader(Session& s, std::string* error) : s_(s), error_(error) {}
 
+  // A line refused for a number too near 0 says so rather than the line's
+  // usual reason, which speaks of its range.
   bool fail(std::size_t line, std::string_view why) {
-    if (error_) *error_ = "line " + std::to_string(line) + ": " + std::string(why);
+    if (error_) {
+      *error_ = "line " + std::to_string(line) + ": ";
+      if (tiny_.empty())
+        error_->append(why);
+      else
+        *error_ += quoted(tiny_, " is nearer 0 than a number can be: write 0 if 0 is meant");
+    }
     return false;
   }
 
   bool read(std::string_view text) {
     s_ = {};
     if (text.size() > session_size_limit) return fail(1, "the file is larger than 16 MiB");
+    // The byte-order mark some editors begin a UTF-8 file with.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::size_t number = 0, start = 0;
     bool header = false, ended = false;
     std::uint64_t last_frame = 1;
@@ -204,6 +201,21 @@ class Reader {
     return event_of(n, frame, w);
   }
 
+  // Decimal numbers as people write them: digits, one point, a sign, an
+  // exponent; no hex, inf or nan, which strtod would also take.
+  bool decimal(std::string_view w, double limit, double& out) {
+    if (w.empty() || w.size() > 40) return false;
+    for (char c : w)
+      if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+        return false;
+    NumberFault fault = NumberFault::not_a_number;
+    const auto v = number_from_text(w, &fault);
+    if (!v && fault == NumberFault::too_small) tiny_ = w;
+    if (!v || std::fabs(*v) > limit) return false;
+    out = *v;
+    return true;
+  }
+
   bool event_of(std::size_t n, std::uint64_t frame, const std::vector<std::string_view>& w) {
     const std::string_view kind = w[1];
     if (kind == "mark") {
@@ -288,6 +300,7 @@ class Reader {
 
   Session& s_;
   std::string* error_;
+  std::string_view tiny_;  // a number that underflowed, refusing its line
 };
 
 }  // namespace

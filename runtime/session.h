@@ -22,7 +22,8 @@
 // Frames count from 1, the first frame after the start; an event listed at
 // frame N is queued before frame N runs, in the order of the lines. Frames
 // never go down from one event line to the next. Blank lines and lines
-// starting with # are comments. Positions are logical px (720 wide).
+// starting with # are comments; a UTF-8 byte-order mark at the very start is
+// passed over. Positions are logical px (720 wide).
 #pragma once
 #include <cstdint>
 #include <optional>

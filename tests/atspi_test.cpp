@@ -130,14 +130,20 @@ class AtspiOnABus : public testing::Test {
     no_buses();
   }
 
-  // The app on the bus, at rest on the first list, and a reader beside it.
-  void open_at_start() {
+  // The app just launched on the bus, and a reader beside it.
+  void open_on_bus() {
+    reader_.reset();
+    app_.reset();
     setenv("AT_SPI_BUS_ADDRESS", bus_.address().c_str(), 1);
     app_ = std::make_unique<App>();
     ASSERT_TRUE(*app_);
     ASSERT_NE((*app_)->atspi(), nullptr) << "no bridge on " << bus_.address();
     reader_ = std::make_unique<reader::Reader>(bus_.address(), [this] { app_->frames(1); });
     ASSERT_TRUE(reader_->connected());
+  }
+  // The same, at rest on the first list.
+  void open_at_start() {
+    ASSERT_NO_FATAL_FAILURE(open_on_bus());
     app_->to_start();
     ASSERT_EQ(app_->title(), "START");
   }
@@ -262,6 +268,53 @@ TEST_F(AtspiOnABus, FollowsTheFocusBothWays) {
   app_->frames(70);
   EXPECT_EQ(app_->title(), "START ~ FRUITY") << "Enter acts where the reader put the focus";
   EXPECT_FALSE(reader_->grab_focus(frame())) << "the window itself takes no focus";
+}
+
+// A reader's activation of the disclaimer's link opens the policy, once,
+// and answers whether it did: false when the page cannot be written (a
+// folder stands in its place) or the browser does not start. The card stays
+// up either way, and Escape puts it away.
+TEST_F(AtspiOnABus, ALinkAnswersWhetherItsPageOpened) {
+  struct Case {
+    const char* what;
+    bool in_the_way;      // a folder stands where the page goes
+    bool browser_starts;  // what the system's opener answers
+    bool answer;
+    std::size_t tries;  // how often the browser is asked to open it
+  };
+  const Case cases[] = {
+      {"the page opens", false, true, true, 1},
+      {"a folder in the page's place", true, true, false, 0},
+      {"no browser starts", false, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(open_on_bus());
+    const std::string page = std::string(getenv("XDG_DATA_HOME")) + "/flavour-tree/privacy.html";
+    if (c.in_the_way) std::filesystem::create_directory(page);
+    std::size_t tries = 0;
+    (*app_)->open_url = [&](const std::string&) {
+      ++tries;
+      return c.browser_starts;
+    };
+    app_->frames(60 + 24);  // the disclaimer in, at rest
+    Ref link;
+    std::vector<Ref> todo = {frame()};
+    while (!todo.empty() && link.path.empty()) {
+      const Ref r = todo.back();
+      todo.pop_back();
+      if (reader_->name(r) == "privacy.html") link = r;
+      for (const Ref& child : reader_->children(r)) todo.push_back(child);
+    }
+    ASSERT_FALSE(link.path.empty()) << "no object is the disclaimer's link";
+    EXPECT_EQ(reader_->do_action(link, 0), c.answer);
+    app_->frames(10);  // the tap has long landed
+    EXPECT_EQ(tries, c.tries);
+    EXPECT_EQ(std::filesystem::is_directory(page), c.in_the_way);
+    app_->key(SDLK_ESCAPE);
+    app_->frames(25);
+    EXPECT_EQ(app_->title(), "START") << "the app goes on";
+  }
 }
 
 // A reader that starts from the registry's desktop finds the app there.

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -190,8 +191,16 @@ TEST(NumberText, ReadsWhatStrtodReads) {
   };
   for (const std::string& text : texts) EXPECT_READS_AS_STRTOD(text);
 
-  EXPECT_EQ(rt::number_from_text("1e-400"), std::nullopt);  // underflow to zero
-  EXPECT_EQ(rt::number_from_text("1e309"), std::nullopt);   // overflow
+  // Out of range either way, and which way said.
+  const std::pair<const char*, rt::NumberFault> out_of_range[] = {
+      {"1e-400", rt::NumberFault::too_small},         {"-2e-324", rt::NumberFault::too_small},
+      {"1e-99999999999", rt::NumberFault::too_small}, {"1e309", rt::NumberFault::too_large},
+      {"-1.8e308", rt::NumberFault::too_large},       {"1e+x", rt::NumberFault::not_a_number}};
+  for (const auto& [text, why] : out_of_range) {
+    rt::NumberFault fault = rt::NumberFault::not_a_number;
+    EXPECT_EQ(rt::number_from_text(text, &fault), std::nullopt) << text;
+    EXPECT_EQ(fault, why) << text;
+  }
   EXPECT_EQ(rt::number_from_text("5e-324"), limits::denorm_min());
   EXPECT_EQ(rt::number_from_text("9007199254740993"), 9007199254740992.0);  // half way: even
   ASSERT_TRUE(rt::number_from_text("-0"));

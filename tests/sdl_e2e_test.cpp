@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +90,20 @@ void write_file(const std::string& path, const std::string& text) {
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The path a file:// address names, its percent-escapes undone.
+std::string decoded_path(const std::string& url) {
+  std::string out;
+  for (std::size_t i = url.rfind("file://", 0) == 0 ? 7 : 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size()) {
+      out += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += url[i];
+    }
+  }
+  return out;
 }
 
 class SdlApp : public testing::Test {
@@ -627,33 +644,106 @@ TEST_F(SdlApp, TheWholeAppByKeysAlone) {
   EXPECT_TRUE(app_->game().ended());
 }
 
+// What the process writes to stderr while it lives: the app's log.
+class LogCapture {
+ public:
+  LogCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~LogCapture() {
+    restore();
+    std::fclose(file_);
+  }
+  // Everything written since, stderr given back.
+  std::string text() {
+    restore();
+    std::rewind(file_);
+    std::string out;
+    for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+    return out;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
 // A tap on the disclaimer's "privacy.html" opens the policy in the system's
-// browser: the page, as the app carries it, written to the app's folder.
+// browser: the page, as the app carries it, written to the app's folder and
+// named by an address that leads there whatever the folder is called. When
+// it cannot be written, nothing opens, the log says why in one line, and
+// the app goes on.
 TEST_F(SdlApp, TheDisclaimersLinkOpensThePolicyInTheBrowser) {
-  open();
-  std::vector<std::string> opened;
-  app_->open_url = [&](const std::string& url) {
-    opened.push_back(url);
-    return true;
+  struct Case {
+    const char* what;
+    const char* home;  // the data folder, within the test's own
+    bool in_the_way;   // a folder stands where the page goes
   };
-  frames(60 + 24);
-  const notices::disclaimer* d = app_->game().world().first<notices::disclaimer>();
-  ASSERT_NE(d, nullptr);
-  const rt::TextBox link = common::card_body_box(
-      assets(), common::spr_textbox, {common::font_textbox_header, common::font_textbox_body}, d->x,
-      d->y, d->v_textbox_body, "privacy.html");
-  tap(Device::mouse, (link.x0 + link.x1) / 2, (link.y0 + link.y1) / 2);
-  frames(5);
-  ASSERT_EQ(opened.size(), 1u);
-  const std::string path = std::string(getenv("XDG_DATA_HOME")) + "/flavour-tree/privacy.html";
-  EXPECT_EQ(opened[0], "file://" + path);
-  const auto policy = app::embedded("privacy.html");
-  EXPECT_EQ(read_file(path), std::string(policy.begin(), policy.end()));
-  EXPECT_NE(read_file(path).find("<html"), std::string::npos);
-  EXPECT_NE(read_file(path).find("release 120, build of the desktop app"), std::string::npos);
-  push_key(SDLK_ESCAPE);  // the card is still up: Escape puts it away
-  frames(25);
-  EXPECT_EQ(app_->game().world().first<notices::disclaimer>(), nullptr);
+  const Case cases[] = {
+      {"the app's folder", "", false},
+      {"a folder named with what an address reserves", "/a #b?c%d e", false},
+      {"a folder in the page's place", "", true},
+  };
+  const std::string base = getenv("XDG_DATA_HOME");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string home = base + c.home;
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::filesystem::create_directories(home + "/flavour-tree");
+    write_file(home + "/flavour-tree/settings.ini", "[version]\nnumber=120\n");
+    const std::string path = home + "/flavour-tree/privacy.html";
+    std::filesystem::remove(path);  // an earlier case's page
+    if (c.in_the_way) std::filesystem::create_directory(path);
+    open();
+    std::vector<std::string> opened;
+    app_->open_url = [&](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    };
+    frames(60 + 24);
+    const notices::disclaimer* d = app_->game().world().first<notices::disclaimer>();
+    ASSERT_NE(d, nullptr);
+    const rt::TextBox link = common::card_body_box(
+        assets(), common::spr_textbox, {common::font_textbox_header, common::font_textbox_body},
+        d->x, d->y, d->v_textbox_body, "privacy.html");
+    LogCapture log;
+    tap(Device::mouse, (link.x0 + link.x1) / 2, (link.y0 + link.y1) / 2);
+    frames(5);
+    const std::string said = log.text();
+    if (c.in_the_way) {
+      EXPECT_TRUE(opened.empty());
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("flavour_tree: cannot open privacy.html: a folder stands at " + path),
+                std::string::npos)
+          << said;
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    } else {
+      EXPECT_EQ(said, "");
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0].rfind("file:///", 0), 0u) << opened[0];
+      EXPECT_EQ(opened[0].find_first_of(" #?", 7), std::string::npos) << opened[0];
+      const std::string named = decoded_path(opened[0]);
+      EXPECT_EQ(named, path);
+      const auto policy = app::embedded("privacy.html");
+      EXPECT_EQ(read_file(named), std::string(policy.begin(), policy.end()));
+      EXPECT_NE(read_file(named).find("<html"), std::string::npos);
+      EXPECT_NE(read_file(named).find("release 120, build of the desktop app"), std::string::npos);
+    }
+    push_key(SDLK_ESCAPE);  // the card is still up: Escape puts it away
+    frames(25);
+    EXPECT_EQ(app_->game().world().first<notices::disclaimer>(), nullptr);
+    app_.reset();
+  }
+  setenv("XDG_DATA_HOME", base.c_str(), 1);
 }
 
 // The disclaimer opening while the list is dragged up freezes the screen as

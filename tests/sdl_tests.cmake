@@ -4,6 +4,7 @@
 # The screen reader tests start their own dbus-daemon as the accessibility bus.
 add_executable(ft_sdl_e2e ${CMAKE_CURRENT_LIST_DIR}/sdl_e2e_test.cpp
                           ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cpp
+                          ${CMAKE_CURRENT_LIST_DIR}/page_file_test.cpp
                           ${CMAKE_CURRENT_LIST_DIR}/atspi_test.cpp
                           ${CMAKE_CURRENT_LIST_DIR}/atspi_reader.cpp)
 target_link_libraries(ft_sdl_e2e PRIVATE ft_sdl ft_headless PkgConfig::DBUS GTest::gtest

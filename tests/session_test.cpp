@@ -89,6 +89,25 @@ TEST(SessionFormat, ReadsWhatItWritesWithEveryKindOfLine) {
   EXPECT_EQ(again.events[1].event.y, 0.5);
 }
 
+// Editors on some systems begin a saved file with a UTF-8 byte-order mark:
+// the file reads as the same session without it.
+TEST(SessionFormat, ReadsAFileThatBeginsWithAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string body = "display 1080 1920\n40 down 0 5e-324 288\n41 up 0 312 288\nend 60\n";
+  rt::Session plain;
+  std::string error;
+  ASSERT_TRUE(rt::parse_session("flavour-tree-session 1\n" + body, plain, &error)) << error;
+  EXPECT_EQ(plain.events[0].event.x, 5e-324) << "the smallest double is no underflow";
+  for (const std::string& text :
+       {bom + "flavour-tree-session 1\n" + body,
+        bom + "# saved by a Windows editor\r\nflavour-tree-session 1\r\n" + body,
+        bom + "\nflavour-tree-session 1\n" + body}) {
+    rt::Session s;
+    ASSERT_TRUE(rt::parse_session(text, s, &error)) << error << "\n" << text;
+    EXPECT_EQ(rt::format_session(s), rt::format_session(plain));
+  }
+}
+
 TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
   const std::string head = "flavour-tree-session 1\n";
   struct Case {
@@ -113,6 +132,18 @@ TEST(SessionFormat, RefusesBadFilesSayingWhichLineAndWhy) {
       {head + "5 down 0 0x10 1\nend 5\n", "line 2: a position"},
       {head + "5 move 0 inf 1\nend 5\n", "line 2: a position"},
       {head + "5 up 0 2e6 1\nend 5\n", "line 2: a position"},
+      {head + "5 up 0 1e309 1\nend 5\n", "line 2: a position"},
+      // Nearer 0 than any double: said so, not taken for out of range.
+      {head + "5 down 0 1e-400 1\nend 5\n", "line 2: '1e-400' is nearer 0 than a number"},
+      {head + "5 move 0 1 -2.5e-999999\nend 5\n", "line 2: '-2.5e-999999' is nearer 0"},
+      {head + "5 zoom 0.1e-330 1 1000\nend 5\n", "line 2: '0.1e-330' is nearer 0"},
+      {head + "display 1e-400 1920\nend 1\n", "line 2: '1e-400' is nearer 0"},
+      // A byte-order mark begins the file only: anywhere else it is a stray word.
+      {head + "\xEF\xBB\xBF"
+              "end 5\n",
+       "line 2: '\xEF\xBB\xBF"
+       "end' is neither a header"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + head + "end 5\n", "line 1: not a session"},
       {head + "5 cancel\nend 5\n", "line 2: 'FRAME cancel DEVICE'"},
       {head + "5 key 300\nend 5\n", "line 2: 'FRAME key CODE'"},
       {head + "5 lost 1\nend 5\n", "line 2: 'FRAME lost' takes nothing more"},

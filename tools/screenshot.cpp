@@ -4,10 +4,10 @@
 //
 //   ft_screenshot SESSION OUT_DIR
 //
-// Writes OUT_DIR/NAME.png for every "FRAME mark NAME" line, or OUT_DIR/last.png
-// of the last frame when the session marks none. The session's own display,
-// seed and settings text are used, in memory: the user's settings are never
-// read or written.
+// Writes OUT_DIR/NAME.png for every name a "FRAME mark NAME" line gives (of
+// the last frame marked with it), or OUT_DIR/last.png of the last frame when
+// the session marks none. The session's own display, seed and settings text
+// are used, in memory: the user's settings are never read or written.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -16,10 +16,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "app/assets.h"
 #include "platform/files/session_file.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/settings_folder.h"
+#include "tools/stop_signal.h"
 
 namespace {
 
@@ -28,13 +32,19 @@ constexpr const char* usage =
     "\n"
     "Replays a recorded session of Flavour Tree without a window and writes\n"
     "the logical screen to OUT_DIR/NAME.png at every frame the session marks\n"
-    "(\"FRAME mark NAME\"), or OUT_DIR/last.png at its end when it marks none.\n"
+    "(\"FRAME mark NAME\"; a name marked more than once, at the last of its\n"
+    "frames), or OUT_DIR/last.png at its end when it marks none.\n"
     "docs/sessions.md has the format.\n";
 
+// Written beside its name and renamed onto it once whole, so that a picture
+// under its own name is always a whole one.
 bool write_png(sdl::Platform& p, const std::string& path) {
   const sdl::Pixels px = p.read_pixels();
+  const std::string temp = sdl::temp_file_of(path);
   if (px.rgba.empty() ||
-      !stbi_write_png(path.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4)) {
+      !stbi_write_png(temp.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4) ||
+      std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
     std::fprintf(stderr, "ft_screenshot: cannot write %s\n", path.c_str());
     return false;
   }
@@ -45,9 +55,20 @@ bool write_png(sdl::Platform& p, const std::string& path) {
   return true;
 }
 
+// Whether each mark is the last to carry its name: a picture per name, of
+// the last frame it marks, as if each mark drew over the one before.
+std::vector<bool> last_of_names(const std::vector<rt::Mark>& marks) {
+  std::unordered_map<std::string_view, std::size_t> last;
+  for (std::size_t i = 0; i < marks.size(); ++i) last[marks[i].name] = i;
+  std::vector<bool> out(marks.size());
+  for (const auto& [name, i] : last) out[i] = true;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::catch_stop_signals();
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::fputs(usage, stdout);
     return 0;
@@ -72,6 +93,8 @@ int main(int argc, char** argv) {
   }
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The signals stop the tool itself, not the app it replays.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   rt::Assets assets;
   if (!app::load_assets_for_gpu(assets)) {
     std::fprintf(stderr, "ft_screenshot: cannot load the built-in assets\n");
@@ -86,13 +109,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::vector<bool> drawn = last_of_names(session.marks);
   std::size_t mark = 0;
   while (platform->game().frames() < session.end && !platform->game().ended()) {
+    if (tools::stop_signal()) return tools::stopped("ft_screenshot", platform->game().frames());
     platform->pump_events();
     platform->run_frame();
     for (; mark < session.marks.size() && session.marks[mark].frame <= platform->game().frames();
          ++mark)
-      if (!write_png(*platform, out + "/" + session.marks[mark].name + ".png")) return 1;
+      if (drawn[mark] && !write_png(*platform, out + "/" + session.marks[mark].name + ".png"))
+        return 1;
   }
   if (session.marks.empty() && !write_png(*platform, out + "/last.png")) return 1;
   return 0;

@@ -6,6 +6,7 @@
 // serves the bus between frames and never waits on it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ class AtspiBridge {
 
   // The app's unique name on the bus.
   const std::string& bus_name() const { return name_; }
+
+  // Opens, there and then, the page that a reader's activation just handed
+  // to the game will open (app::Game::page_due), so that the reader hears
+  // whether it could be; true when the activation opens none. Set by the
+  // platform, which then skips the page when the frame asks for it.
+  std::function<bool()> open_page_due;
 
  private:
   explicit AtspiBridge(DBusConnection* bus);

@@ -284,7 +284,9 @@ DBusMessage* AtspiBridge::action(DBusMessage* m, const Object& o) {
   if (member == "GetKeyBinding")
     return reply_to(m, [](DBusMessageIter* it) { atspi::put(it, ""); });
   if (member == "DoAction") {
-    const bool done = game_->activate(o.node);
+    // A link answers false when its page could not be written or opened.
+    bool done = game_->activate(o.node);
+    if (done && open_page_due) done = open_page_due();
     return reply_to(m, [&](DBusMessageIter* it) { atspi::put_bool(it, done); });
   }
   return nullptr;

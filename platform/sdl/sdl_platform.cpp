@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/embedded.h"
+#include "platform/sdl/page_file.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/window_icon.h"
 #include "runtime/utf8.h"
@@ -273,14 +274,38 @@ void Platform::place_late_art() {
 void Platform::step_and_draw() {
   game_->frame();
   follow_text_input();
-  if (!game_->page_to_open().empty()) open_page(game_->page_to_open());
+  const std::string_view page = game_->page_to_open();
+  if (!page.empty() && page == opened_ahead_)
+    opened_ahead_.clear();
+  else if (!page.empty())
+    open_page(page);
+  else if (game_->frames() > ahead_until_)
+    opened_ahead_.clear();
   if (game_->ended()) return;
   place_late_art();
   renderer_->draw(game_->draw_list());
   if (finding_atspi_.valid() &&
       finding_atspi_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    atspi_ = finding_atspi_.get();
+    take_atspi(finding_atspi_.get());
   if (atspi_) atspi_->update(*game_, placement());
+}
+
+// A reader's activation of a link opens its page at once, so that its
+// answer says whether the page opened; the frames that then run the tap
+// ask for the page again, and it is not opened twice.
+void Platform::take_atspi(std::unique_ptr<AtspiBridge> bridge) {
+  atspi_ = std::move(bridge);
+  if (atspi_) atspi_->open_page_due = [this] { return open_page_due(); };
+}
+
+bool Platform::open_page_due() {
+  // The tap lifts two frames on; a few more are to spare.
+  constexpr std::uint64_t ahead_frames = 8;
+  const std::string_view page = game_->page_due();
+  if (page.empty()) return true;
+  opened_ahead_.assign(page);
+  ahead_until_ = game_->frames() + ahead_frames;
+  return open_page(opened_ahead_);
 }
 
 // The letterbox as a reader's geometry needs it: the logical screen's origin
@@ -385,17 +410,33 @@ void Platform::handle(const SDL_Event& e) {
 
 // The app's pages are files compiled into it: the page is written to the
 // app's own folder, fresh each time, and opened there in the system's
-// browser. A name that is no such file opens nothing.
-void Platform::open_page(std::string_view page) {
+// browser. A name that is no such file opens nothing. False, said once in
+// the log, when the page cannot be written or the browser started.
+bool Platform::open_page(std::string_view page) {
   const auto bytes = app::embedded(page);
+  if (bytes.empty() || page.find('/') != std::string_view::npos) return false;
+  const std::string name(page);
   const std::string folder = settings_folder();
-  if (bytes.empty() || folder.empty() || page.find('/') != std::string_view::npos) return;
-  const std::string path = folder + std::string(page);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written) return;
-  if (open_url) open_url("file://" + path);
+  if (folder.empty()) {
+    std::fprintf(stderr, "flavour_tree: cannot open %s: there is no folder to write it in (%s)\n",
+                 name.c_str(), SDL_GetError());
+    return false;
+  }
+  const std::string path = folder + name;
+  std::string why;
+  if (!write_page(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, why)) {
+    std::fprintf(stderr, "flavour_tree: cannot open %s: %s\n", name.c_str(), why.c_str());
+    return false;
+  }
+  const std::string url = file_url(path);
+  SDL_ClearError();  // what is said then is the opener's own
+  if (!open_url || !open_url(url)) {
+    const char* error = SDL_GetError();
+    std::fprintf(stderr, "flavour_tree: cannot open %s in the system's browser%s%s\n", url.c_str(),
+                 *error ? ": " : "", error);
+    return false;
+  }
+  return true;
 }
 
 // A second finger on the same screen while the first is down is device 1,
@@ -473,7 +514,7 @@ SDL_FPoint Platform::to_window(double x, double y) const {
 }
 
 const AtspiBridge* Platform::atspi() {
-  if (finding_atspi_.valid()) atspi_ = finding_atspi_.get();
+  if (finding_atspi_.valid()) take_atspi(finding_atspi_.get());
   return atspi_.get();
 }
 

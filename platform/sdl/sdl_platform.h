@@ -96,7 +96,9 @@ class Platform {
   void step_and_draw();
   void presented();
   void place_late_art();
-  void open_page(std::string_view page);
+  bool open_page(std::string_view page);
+  bool open_page_due();
+  void take_atspi(std::unique_ptr<AtspiBridge> bridge);
   AtspiBridge::Placement placement() const;
 
   enum class Owner { none, mouse, finger };
@@ -116,6 +118,10 @@ class Platform {
   std::unique_ptr<AtspiBridge> atspi_;
   // The bus being found beside the first frames; taken once found.
   std::future<std::unique_ptr<AtspiBridge>> finding_atspi_;
+  // A page a reader's activation opened before its frames ran, and the
+  // frame by which the frame asking for it comes: that frame opens nothing.
+  std::string opened_ahead_;
+  std::uint64_t ahead_until_ = 0;
   rt::FrameClock clock_;
   // The device that went down first owns the gesture until it is released.
   Owner owner_ = Owner::none;
