@@ -66,13 +66,18 @@ struct Outcome {
 
 // write_page in a child process under a watchdog: a write that blocks (a
 // pipe opened for writing waits for a reader) fails the case, not the suite.
-Outcome write_watched(const std::string& path) {
+// `unprivileged`: root's child writes as nobody, since root writes past
+// permission bits.
+Outcome write_watched(const std::string& path, bool unprivileged) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return {false, "no pipe", false};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
     ::alarm(60);
+    constexpr uid_t nobody = 65534;
+    if (unprivileged && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+      ::_exit(1);
     std::string why;
     const std::string said = (sdl::write_page(path, page, why) ? "1" : "0") + why;
     [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], said.data(), said.size());
@@ -102,6 +107,7 @@ struct Case {
   // What the folder holds after the write, and a check of anything more.
   std::set<std::string> after;
   std::function<void(const fs::path& folder, const fs::path& outside)> check;
+  bool unprivileged = false;  // written by a user without root's powers
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -127,7 +133,7 @@ class WritingThePage : public testing::TestWithParam<Case> {
 TEST_P(WritingThePage, ReplacesWhatStandsThereOrFailsLeavingItBe) {
   const Case& c = GetParam();
   if (const std::string skip = c.make(folder_, outside_); !skip.empty()) GTEST_SKIP() << skip;
-  const Outcome o = write_watched((folder_ / "privacy.html").string());
+  const Outcome o = write_watched((folder_ / "privacy.html").string(), c.unprivileged);
   ASSERT_FALSE(o.hung) << "the write never returned";
   EXPECT_EQ(o.written, c.written) << o.why;
   if (!c.written) {
@@ -206,21 +212,22 @@ INSTANTIATE_TEST_SUITE_P(
              [](const fs::path& f, const fs::path&) {
                EXPECT_EQ(get(f / "privacy.html" / "inside"), "kept");
              }},
-        // Root writes past permission bits (CAP_DAC_OVERRIDE): the case is
-        // skipped where a probe shows that the folder takes files all the same.
+        // Root writes past permission bits (CAP_DAC_OVERRIDE), so root's
+        // child writes as nobody, who may pass through the folders above.
         Case{"a folder that cannot be written in",
              [](const fs::path& f, const fs::path&) {
-               fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
-               const int probe = ::open((f / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-               if (probe < 0) return std::string();
-               ::close(probe);
-               ::unlink((f / "probe").c_str());
-               return std::string(
-                   "this user writes past permission bits (root): a read-only folder takes files");
+               using fs::perms;
+               const perms read_and_pass = perms::owner_read | perms::owner_exec |
+                                           perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec;
+               fs::permissions(f.parent_path(), read_and_pass | perms::owner_write);
+               fs::permissions(f, read_and_pass);
+               return std::string();
              },
              false,
              {},
-             nullptr}),
+             nullptr,
+             true}),
     [](const testing::TestParamInfo<Case>& row) {
       std::string name;
       for (const char* c = row.param.what; *c; ++c)

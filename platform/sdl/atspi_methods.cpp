@@ -85,8 +85,8 @@ void put_interface(std::string& xml, const Interface& i) {
     xml += "    </method>\n";
   }
   for (const Property& p : i.properties)
-    xml += std::string("    <property name=\"") + p.name + "\" type=\"" + p.type +
-           "\" access=\"" + (std::string_view(p.name) == "Id" ? "readwrite" : "read") + "\"/>\n";
+    xml += std::string("    <property name=\"") + p.name + "\" type=\"" + p.type + "\" access=\"" +
+           (std::string_view(p.name) == "Id" ? "readwrite" : "read") + "\"/>\n";
   xml += "  </interface>\n";
 }
 
