@@ -10,7 +10,9 @@
 #         [-DKEEP="a;b;..."] -P stamp_build.cmake
 #
 # With KEEP (the files a build makes), whatever else an earlier build left in
-# either folder is removed first: it is no longer the app's.
+# either folder is removed first: it is no longer the app's. The compressed
+# copies beside the app's files in OUT (NAME.br, NAME.gz) are neither listed
+# nor counted, and stay.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 set(self sw.js)  # the worker, as it is served
 if(NOT DEFINED RELEASE)
@@ -50,11 +52,17 @@ endforeach()
 string(SHA256 digest "${manifest}")
 string(SUBSTRING "${digest}" 0 16 build)
 
-# Into the app's folder, stamped.
+# Into the app's folder, stamped. The compressed copies beside its files
+# (NAME.br, NAME.gz, which tools/precompress.mjs brings up to date next)
+# stay, those of files no longer the app's go.
 set(stamped_types ".html" ".js" ".css" ".webmanifest")
 file(GLOB_RECURSE old LIST_DIRECTORIES false RELATIVE "${OUT}" "${OUT}/*")
 foreach(f IN LISTS old)
-  if(NOT f IN_LIST files AND NOT f STREQUAL self)
+  set(of "${f}")
+  if(f MATCHES "^(.+)\\.(br|gz)$")
+    set(of "${CMAKE_MATCH_1}")
+  endif()
+  if(NOT of IN_LIST files AND NOT of STREQUAL self)
     file(REMOVE "${OUT}/${f}")
   endif()
 endforeach()

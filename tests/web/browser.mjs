@@ -70,7 +70,7 @@ export function browserSuite() {
   return suite;
 }
 
-// Serves the built app on a free port of 127.0.0.1.
+// Serves the built app on a free port of 127.0.0.1; pid is the server's.
 export async function serve(folder = dist) {
   const server = spawn(process.execPath, [join(root, 'tools/serve.mjs'), folder, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -82,7 +82,7 @@ export async function serve(folder = dist) {
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
-  return { url, stop: () => server.kill() };
+  return { url, pid: server.pid, stop: () => server.kill() };
 }
 
 // The machine has no network: chromium must not try to reach one.

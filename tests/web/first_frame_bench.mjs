@@ -10,14 +10,18 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { isCopy } from '../../tools/precompress.mjs';
 import { dist, findChromium, launchBrowser, notesSeen, phone, serve } from './browser.mjs';
 
 const loads = Number(process.argv[2]) || 10;
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// The app's files gzipped, not the compressed copies make web writes beside
+// them (a browser is sent one of those in a file's place).
 function shippedBytes(folder) {
   let total = 0;
-  for (const name of readdirSync(folder)) {
+  const names = readdirSync(folder);
+  for (const name of names.filter((n) => !isCopy(n, names))) {
     const path = join(folder, name);
     total += statSync(path).isDirectory() ? shippedBytes(path) : gzipSync(readFileSync(path), { level: 9 }).length;
   }

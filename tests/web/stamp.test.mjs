@@ -72,6 +72,17 @@ test('a build is stamped with a digest of its files, in the page and in the work
     assert.ok(!existsSync(join(stage, 'renderer.js')) && !existsSync(join(out, 'renderer.js')));
     assert.ok(!existsSync(join(out, 'mirror.js')), 'the served folder holds only the build');
 
+    // The compressed copies beside the build's files (tools/precompress.mjs)
+    // stay, neither listed nor counted; those of files it no longer makes go.
+    const copies = ['main.js.br', 'main.js.gz', 'sw.js.br', 'index.html.gz'];
+    for (const f of [...copies, 'mirror.js.br', 'renderer.js.gz']) writeFileSync(join(out, f), 'copy\n');
+    const listed = stamp(stage, out, { keep });
+    assert.equal(listed.build, third, 'the copies are not the build');
+    assert.deepEqual(Object.keys(listed.files).sort(),
+      ['./', 'flavour_tree.wasm', 'icon-192.png', 'main.js', 'privacy.html']);
+    for (const f of copies) assert.ok(existsSync(join(out, f)), `${f} stays`);
+    assert.ok(!existsSync(join(out, 'mirror.js.br')) && !existsSync(join(out, 'renderer.js.gz')));
+
     // The worker as it ships, minified, is stamped the same way.
     const minified = join(folder, 'sw.min.js');
     writeFileSync(minified, 'const version="unbuilt",files="@FT_FILES@".split(" ");\n');

@@ -22,7 +22,8 @@ const sha = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // Puts a build into folder, as the build stamps it: the staged files, each
 // of the page's own changed by mark so that its copy is of this build alone
-// (the module gains a custom section, which changes none of its code).
+// (the module gains a custom section, which changes none of its code), and
+// their compressed copies beside them.
 // Returns the build's number and which build each served file's bytes are.
 function deploy(folder, mark, builds) {
   const staged = mkdtempSync(join(tmpdir(), 'ft-build-'));
@@ -36,6 +37,7 @@ function deploy(folder, mark, builds) {
     appendFileSync(join(staged, 'flavour_tree.wasm'), Buffer.concat([Buffer.from([0, body.length]), body]));
     execFileSync('cmake', [`-DSTAGE=${staged}`, `-DOUT=${folder}`, `-DSW=${worker}`, '-DRELEASE=120',
       '-P', join(root, 'cmake/stamp_build.cmake')], { stdio: 'pipe' });
+    execFileSync(process.execPath, [join(root, 'tools/precompress.mjs'), folder], { stdio: 'pipe' });
   } finally {
     rmSync(staged, { recursive: true, force: true });
   }
