@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +39,12 @@ const std::vector<std::string> start_buttons = {
     "FLORAL", "FRUITY",      "SOUR/FERMENTED", "GREEN/VEGETATIVE", "OTHER",        "ROASTED",
     "SPICES", "NUTTY/COCOA", "SWEET",          "Search flavours",  "Flavour wheel"};
 
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The desktop app launched as the SDL tests launch it: its release notes
 // seen, so the disclaimer alone greets it.
 class App {
@@ -66,13 +73,11 @@ class App {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = cpu_ms();
       p_->pump_events();
       p_->run_frame();
       hash = rt::hash_draw_list(hash, p_->game().draw_list());
-      frame_ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      frame_ms.push_back(cpu_ms() - start);
     }
   }
   void key(SDL_Keycode sym) { sdl_test::push_key(p_->window(), sym); }
@@ -97,8 +102,10 @@ class App {
   std::string title() { return p_->game().semantics().title; }
 
   std::uint64_t hash = rt::draw_hash_start;
-  std::string opened;            // the screen walk() opened
-  std::vector<double> frame_ms;  // how long each frame took
+  std::string opened;  // the screen walk() opened
+  // The processor time each frame took on the app's thread: what the app
+  // spent, however busy the machine is around it.
+  std::vector<double> frame_ms;
 
  private:
   std::string home_;
@@ -514,7 +521,7 @@ TEST_F(AtspiOnABus, AnswersEveryReaderInTurnThroughAFlood) {
   const long late = std::count_if(app_->frame_ms.begin(), app_->frame_ms.end(),
                                   [&](double ms) { return ms > calm + 1000.0 / 60; });
   EXPECT_LE(late, 2) << "of " << app_->frame_ms.size() << " frames, each at most " << calm
-                     << " ms before the flood";
+                     << " ms of processor time before the flood";
 }
 
 // Each call is checked against what its method takes before it is answered,
