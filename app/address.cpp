@@ -80,8 +80,8 @@ Place place_at(std::string_view address) {
   }
   const std::optional<std::string> decoded = percent_decoded(path, false);
   if (!decoded) return {};
-  const tree::Node* node = tree::node_at_path(*decoded);
-  if (!node || node->id == tree::root_id) return {};
+  const lexicon::Node* node = tree::node_at_path(*decoded);
+  if (!node || node->id == lexicon::root_id) return {};
   return {Place::Kind::tree, node->id, {}};
 }
 
@@ -114,8 +114,8 @@ void append_address(const Place& place, std::string& out) {
     case Place::Kind::tree:
       break;
   }
-  const tree::Node* node = tree::find_node(place.node);
-  if (!node || node->id == tree::root_id) return;
+  const lexicon::Node* node = lexicon::find_node(place.node);
+  if (!node || node->id == lexicon::root_id) return;
   out += '/';
   tree::append_node_path(*node, out);
 }

@@ -124,7 +124,7 @@ std::string_view Game::address() {
     at.query.assign(search_query());
   } else if (world_.scene_index() >= 0 && world_.scene().name == "rm_main_classic") {
     at.kind = Place::Kind::wheel;
-  } else if (const tree::Node* n =
+  } else if (const lexicon::Node* n =
                  globals_.history ? tree::node_of_trail(*globals_.history) : nullptr) {
     at.node = n->id;
   }

@@ -37,17 +37,17 @@ std::string_view plain_letter(unsigned code) {
 }
 
 struct Paths {
-  std::array<std::string, tree::node_count> path, spoken;
+  std::array<std::string, lexicon::node_count> path, spoken;
 };
 
 const Paths& paths() {
   static const Paths built = [] {
     Paths p;
-    for (std::size_t i = 0; i < tree::nodes.size(); ++i) {
-      const tree::Node& n = tree::nodes[i];
+    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+      const lexicon::Node& n = lexicon::nodes[i];
       std::string path;
-      for (const tree::Node* up = tree::find_node(n.parent); up && up->id != tree::root_id;
-           up = tree::find_node(up->parent))
+      for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
+           up = lexicon::find_node(up->parent))
         path = std::string(up->label) + (path.empty() ? "" : " ~ ") + path;
       p.spoken[i] = std::string(n.label) + (path.empty() ? "" : " \u2014 " + path);
       p.path[i] = std::move(path);
@@ -57,14 +57,14 @@ const Paths& paths() {
   return built;
 }
 
-std::size_t index_of(const tree::Node& node) {
-  return static_cast<std::size_t>(&node - tree::nodes.data());
+std::size_t index_of(const lexicon::Node& node) {
+  return static_cast<std::size_t>(&node - lexicon::nodes.data());
 }
 
 }  // namespace
 
-std::string_view path_of(const tree::Node& node) { return paths().path[index_of(node)]; }
-std::string_view spoken_of(const tree::Node& node) { return paths().spoken[index_of(node)]; }
+std::string_view path_of(const lexicon::Node& node) { return paths().path[index_of(node)]; }
+std::string_view spoken_of(const lexicon::Node& node) { return paths().spoken[index_of(node)]; }
 
 std::size_t plain_text(std::string_view utf8, char* out, std::size_t cap) {
   std::size_t n = 0;
@@ -115,17 +115,17 @@ std::size_t find(std::string_view query, std::span<Result> out) {
                            fold(query.substr(0, max_query), buffer.data(), buffer.size()));
   if (q.empty() || out.empty()) return 0;
   const Index& ix = index();
-  std::array<bool, tree::node_count> taken{};
+  std::array<bool, lexicon::node_count> taken{};
   std::size_t count = 0;
   const auto add = [&](std::size_t node, Match m) {
     if (taken[node] || count == out.size()) return;
     taken[node] = true;
-    out[count++] = {&tree::nodes[node], m};
+    out[count++] = {&lexicon::nodes[node], m};
   };
   // Each name's best match, its whole self down to anywhere within it: one
   // scan of the names finds every place the query is.
-  std::array<Match, tree::node_count> best{};
-  std::array<bool, tree::node_count> hit{};
+  std::array<Match, lexicon::node_count> best{};
+  std::array<bool, lexicon::node_count> hit{};
   ix.names.each_occurrence(q, [&](std::size_t k, std::size_t at) {
     const std::string_view name = ix.names.text(k);
     const Match m = at == 0 ? (name.size() == q.size() ? Match::name : Match::name_start)

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "tree/content.h"
+#include "lexicon/content.h"
 
 namespace search {
 
@@ -22,7 +22,7 @@ enum class Match : unsigned char {
 };
 
 struct Result {
-  const tree::Node* node = nullptr;
+  const lexicon::Node* node = nullptr;
   Match match = Match::name;
 };
 
@@ -41,8 +41,8 @@ std::size_t plain_text(std::string_view utf8, char* out, std::size_t cap);
 // A node's path below the root, "FRUITY ~ CITRUS FRUIT" for LEMON (empty for
 // a category), and what a reader says of it as a result, "LEMON — FRUITY ~
 // CITRUS FRUIT".
-std::string_view path_of(const tree::Node& node);
-std::string_view spoken_of(const tree::Node& node);
+std::string_view path_of(const lexicon::Node& node);
+std::string_view spoken_of(const lexicon::Node& node);
 
 // The nodes the query finds, best first and, within a kind of match, in the
 // lists' order; each node once. Returns how many were written to out.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "lexicon/everyday_words.h"
 #include "runtime/check.h"
 #include "search/find.h"
-#include "tree/everyday_words.h"
 
 namespace search {
 
@@ -39,9 +39,9 @@ const Index& index() {
   static const Index built = [] {
     Index ix;
     std::map<std::string, NodeSet, std::less<>> words;
-    for (std::size_t i = 0; i < tree::nodes.size(); ++i) {
-      const tree::Node& n = tree::nodes[i];
-      if (n.id == tree::root_id) continue;
+    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+      const lexicon::Node& n = lexicon::nodes[i];
+      if (n.id == lexicon::root_id) continue;
       ix.names.add(i, folded(n.label));
       if (n.definition.empty()) continue;
       ix.defined.add(i);
@@ -54,9 +54,9 @@ const Index& index() {
       }
     }
     for (auto& [text, nodes] : words) ix.words.push_back({text, nodes});
-    for (const tree::EverydayWord& e : tree::everyday_words())
-      for (std::size_t i = 0; i < tree::nodes.size(); ++i)
-        if (tree::nodes[i].label == e.label) ix.everyday.add(i, folded(e.words));
+    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
+      for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
+        if (lexicon::nodes[i].label == e.label) ix.everyday.add(i, folded(e.words));
     FT_CHECK(ix.everyday.size() <= max_everyday, "more everyday words than a search can mark");
     return ix;
   }();

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/content.h"
+#include "lexicon/content.h"
 
 namespace search {
 
-// A set of nodes, by their index in tree::nodes.
+// A set of nodes, by their index in lexicon::nodes.
 class NodeSet {
  public:
   void add(std::size_t i) { bits_[i / 64] |= std::uint64_t{1} << (i % 64); }
@@ -34,7 +34,7 @@ class NodeSet {
   }
 
  private:
-  static constexpr std::size_t words = (tree::node_count + 63) / 64;
+  static constexpr std::size_t words = (lexicon::node_count + 63) / 64;
   std::array<std::uint64_t, words> bits_{};
 };
 

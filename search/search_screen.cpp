@@ -44,7 +44,7 @@ constexpr std::string_view hint =
 std::size_t longest_label() {
   static const std::size_t n = [] {
     std::size_t most = 0;
-    for (const tree::Node& node : tree::nodes) most = std::max(most, node.label.size());
+    for (const lexicon::Node& node : lexicon::nodes) most = std::max(most, node.label.size());
     return most;
   }();
   return n;
@@ -52,7 +52,7 @@ std::size_t longest_label() {
 std::size_t longest_path() {
   static const std::size_t n = [] {
     std::size_t most = 0;
-    for (const tree::Node& node : tree::nodes) most = std::max(most, path_of(node).size());
+    for (const lexicon::Node& node : lexicon::nodes) most = std::max(most, path_of(node).size());
     return most;
   }();
   return n;
@@ -247,11 +247,11 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   for (std::size_t i = 0; i < v_count; ++i) {
     const double ry = row_y(i);
     if (ry < y + first_row - row_gap / 2 || ry - bar_half_height > y + H) continue;
-    const tree::Node& n = *v_results[i].node;
+    const lexicon::Node& n = *v_results[i].node;
     const double cx = l + bar_x(W);
     common::draw_shadowed_sprite(canvas, common::spr_button, 0, cx, ry, 1, 1, 0, n.colour);
     common::draw_shadowed_sprite(canvas, common::spr_button_arrow,
-                                 n.kind == tree::NodeKind::branch ? 0 : 1, cx, ry, 1, 1, 0,
+                                 n.kind == lexicon::NodeKind::branch ? 0 : 1, cx, ry, 1, 1, 0,
                                  n.colour);
     const rt::Colour text = common::text_colour_over(n.colour);
     const std::string_view path = path_of(n);
@@ -338,7 +338,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
     for (std::size_t i = 0; i < v_count; ++i) {
       const double ry = row_y(i);
       if (ry < y + first_row - row_gap / 2 || ry + bar_half_height > y + H) continue;
-      const tree::Node& n = *v_results[i].node;
+      const lexicon::Node& n = *v_results[i].node;
       rt::SemanticNode b;
       b.role = rt::Role::button;
       b.label = spoken_of(n);
@@ -347,7 +347,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
       b.y0 = ry - bar_half_height;
       b.y1 = ry + bar_half_height;
       b.activatable = v_state == common::slide_resting;
-      b.leads = n.kind == tree::NodeKind::branch ? rt::Leads::list : rt::Leads::definition;
+      b.leads = n.kind == lexicon::NodeKind::branch ? rt::Leads::list : rt::Leads::definition;
       b.parent = parent;
       out.add(b);
     }

@@ -10,10 +10,10 @@
 
 #include "browse.h"
 #include "fixture.h"
+#include "lexicon/content.h"
 #include "runtime/session.h"
 #include "search/button_search.h"
 #include "search/search_screen.h"
-#include "tree/content.h"
 #include "tree/node_path.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
@@ -29,8 +29,8 @@ Place tree_at(int id) { return {Place::Kind::tree, id, {}}; }
 
 TEST(Address, EveryNodeHasOneReadablePathThatOpensIt) {
   std::set<std::string> seen;
-  for (const tree::Node& n : tree::nodes) {
-    const Place p = tree_at(n.id == tree::root_id ? -1 : n.id);
+  for (const lexicon::Node& n : lexicon::nodes) {
+    const Place p = tree_at(n.id == lexicon::root_id ? -1 : n.id);
     const std::string a = app::address_of(p);
     EXPECT_TRUE(seen.insert(a).second) << a << " twice";
     EXPECT_EQ(app::place_at(a), p) << a;
@@ -48,8 +48,8 @@ TEST(Address, EveryNodeHasOneReadablePathThatOpensIt) {
       {"HAY-LIKE", "/green-vegetative/green-vegetative/hay-like"},
   };
   for (const auto& c : named) {
-    const tree::Node* n = nullptr;
-    for (const tree::Node& m : tree::nodes)
+    const lexicon::Node* n = nullptr;
+    for (const lexicon::Node& m : lexicon::nodes)
       if (m.label == c.label) n = &m;
     ASSERT_TRUE(n) << c.label;
     EXPECT_EQ(app::address_of(tree_at(n->id)), c.address);

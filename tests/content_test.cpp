@@ -1,5 +1,5 @@
 // The lexicon's shape: every figure and invariant the content promises.
-#include "tree/content.h"
+#include "lexicon/content.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 
 namespace {
 
-using tree::Node;
-using tree::NodeKind;
+using lexicon::Node;
+using lexicon::NodeKind;
 
 int depth_of(const Node& n) {
   int d = 0;
-  for (const Node* p = &n; p->parent != -1; p = tree::find_node(p->parent)) ++d;
+  for (const Node* p = &n; p->parent != -1; p = lexicon::find_node(p->parent)) ++d;
   return d;
 }
 
@@ -51,7 +51,7 @@ TEST(Content, ShapeOfTheTree) {
   std::map<int, int> per_count;  // children per branch
   int branches = 0, leaves = 0, leaves_d2 = 0, leaves_d3 = 0, max_depth = 0;
   std::set<int> ids;
-  for (const Node& n : tree::nodes) {
+  for (const Node& n : lexicon::nodes) {
     ids.insert(n.id);
     const int d = depth_of(n);
     max_depth = std::max(max_depth, d);
@@ -64,7 +64,7 @@ TEST(Content, ShapeOfTheTree) {
       leaves_d3 += d == 3;
     }
   }
-  EXPECT_EQ(tree::nodes.size(), 111u);
+  EXPECT_EQ(lexicon::nodes.size(), 111u);
   EXPECT_EQ(ids.size(), 111u);
   EXPECT_EQ(*ids.begin(), 4);
   EXPECT_EQ(*ids.rbegin(), 114);
@@ -80,13 +80,13 @@ TEST(Content, ShapeOfTheTree) {
 
 TEST(Content, EveryNodeHasOneParentAndIsReachableFromTheRoot) {
   std::map<int, int> parent_of;
-  for (const Node& n : tree::nodes)
+  for (const Node& n : lexicon::nodes)
     for (int i = 0; i < n.child_count; ++i) {
       EXPECT_EQ(parent_of.count(n.children[i]), 0u) << n.children[i];
       parent_of[n.children[i]] = n.id;
     }
-  for (const Node& n : tree::nodes) {
-    if (n.id == tree::root_id) {
+  for (const Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) {
       EXPECT_EQ(n.parent, -1);
       continue;
     }
@@ -133,7 +133,7 @@ TEST(Content, TheCategoriesAndEveryBranchInWalkOrder) {
       {8, "tree_0_8_0", 13, {7, 6, 5, 4}},
   };
   std::vector<const Node*> walk;
-  for (const Node& n : tree::nodes)
+  for (const Node& n : lexicon::nodes)
     if (n.kind == NodeKind::branch) walk.push_back(&n);
   ASSERT_EQ(walk.size(), std::size(expected));
   for (std::size_t i = 0; i < walk.size(); ++i) {
@@ -164,14 +164,14 @@ TEST(Content, TheCategoriesAndEveryBranchInWalkOrder) {
       {"SWEET", {230, 88, 50}, 13, 8},
   };
   for (const Category& c : cats) {
-    const Node* n = tree::find_node(c.id);
+    const Node* n = lexicon::find_node(c.id);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->label, c.label);
     EXPECT_EQ(n->colour, c.colour);
     int leaves = 0;
-    for (const Node& m : tree::nodes) {
+    for (const Node& m : lexicon::nodes) {
       if (m.kind != NodeKind::leaf) continue;
-      for (const Node* p = &m; p; p = tree::find_node(p->parent))
+      for (const Node* p = &m; p; p = lexicon::find_node(p->parent))
         if (p->id == c.id) ++leaves;
     }
     EXPECT_EQ(leaves, c.leaves_below) << c.label;
@@ -179,26 +179,26 @@ TEST(Content, TheCategoriesAndEveryBranchInWalkOrder) {
 }
 
 TEST(Content, NamesFollowThePathRule) {
-  for (const Node& n : tree::nodes) {
+  for (const Node& n : lexicon::nodes) {
     if (n.kind != NodeKind::branch) continue;
     int branch_index = 0;
     for (int i = 0; i < n.child_count; ++i) {
-      const Node* c = tree::find_node(n.children[i]);
+      const Node* c = lexicon::find_node(n.children[i]);
       const std::string want = c->kind == NodeKind::branch
                                    ? std::string(n.name) + "_" + std::to_string(branch_index++)
                                    : leaf_name(n.name, c->label);
       EXPECT_EQ(c->name, want);
-      EXPECT_EQ(tree::find_node(c->name), c);
+      EXPECT_EQ(lexicon::find_node(c->name), c);
     }
   }
-  EXPECT_EQ(tree::find_node(7)->name, "tree_0_8_0_molasses");
-  EXPECT_EQ(tree::find_node(33)->name, "tree_0_5_0_brown_roast");
+  EXPECT_EQ(lexicon::find_node(7)->name, "tree_0_8_0_molasses");
+  EXPECT_EQ(lexicon::find_node(33)->name, "tree_0_5_0_brown_roast");
 }
 
 TEST(Content, LabelsDefinitionsAndColours) {
   int one = 0, two = 0, total_len = 0, dark = 0, min_v = 255, max_v = 0;
-  for (const Node& n : tree::nodes) {
-    if (n.id == tree::root_id) continue;
+  for (const Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
     EXPECT_GE(n.label.size(), 3u);
     EXPECT_LE(n.label.size(), 17u);
     for (char c : n.label)
@@ -234,14 +234,14 @@ TEST(Content, LabelsDefinitionsAndColours) {
   EXPECT_EQ(min_v, 18);
   EXPECT_EQ(max_v, 254);
   for (int cat : {113, 107, 84, 71, 59, 40, 29, 21, 13})
-    EXPECT_GE(rt::colour_get_value(tree::find_node(cat)->colour), 100);
+    EXPECT_GE(rt::colour_get_value(lexicon::find_node(cat)->colour), 100);
 
-  const Node* molasses = tree::find_node(7);
+  const Node* molasses = lexicon::find_node(7);
   EXPECT_EQ(molasses->colour, (rt::Colour{49, 13, 15}));
   EXPECT_EQ(molasses->definition.size(), 112u);
   EXPECT_EQ(sentences(molasses->definition), 1);
-  EXPECT_EQ(tree::find_node(8)->colour, (rt::Colour{212, 90, 89}));
-  EXPECT_EQ(tree::find_node(8)->label, "BROWN SUGAR");
+  EXPECT_EQ(lexicon::find_node(8)->colour, (rt::Colour{212, 90, 89}));
+  EXPECT_EQ(lexicon::find_node(8)->label, "BROWN SUGAR");
 }
 
 // Every label and card text stands out from its tint by at least 4.5:1, the
@@ -253,9 +253,9 @@ TEST(Content, TextIsReadableOnEveryTint) {
   };
   EXPECT_NEAR(common::contrast_ratio(rt::c_black, rt::c_white), 21, 1e-9);
   EXPECT_NEAR(ratio({140, 38, 50}), 2.44, 0.01);  // a dark red, too dark for black text
-  for (const Node& n : tree::nodes) {
-    if (n.id == tree::root_id) continue;
-    const bool category = n.parent == tree::root_id;
+  for (const Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
+    const bool category = n.parent == lexicon::root_id;
     EXPECT_GE(ratio(n.colour), category ? 3.0 : 4.5)
         << n.label << " (" << +n.colour.r << ", " << +n.colour.g << ", " << +n.colour.b << ")";
   }

@@ -7,10 +7,10 @@
 
 #include "browse.h"
 #include "fixture.h"
+#include "lexicon/content.h"
 #include "platform/headless/replay.h"
 #include "runtime/draw_hash.h"
 #include "runtime/session.h"
-#include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
 namespace {
@@ -107,11 +107,11 @@ TEST(Keyboard, EveryDefinitionByKeys) {
   p.step(browse::slide);
   press(p, rt::key_tab);  // the ring, on FLORAL
   int cards = 0;
-  for (const tree::Node& leaf : tree::nodes) {
-    if (leaf.kind != tree::NodeKind::leaf) continue;
+  for (const lexicon::Node& leaf : lexicon::nodes) {
+    if (leaf.kind != lexicon::NodeKind::leaf) continue;
     std::vector<int> slots;  // the child index at each level, from the root down
-    for (const tree::Node* n = &leaf; n->parent >= 0;) {
-      const tree::Node* up = tree::find_node(n->parent);
+    for (const lexicon::Node* n = &leaf; n->parent >= 0;) {
+      const lexicon::Node* up = lexicon::find_node(n->parent);
       int i = 0;
       while (up->children[static_cast<std::size_t>(i)] != n->id) ++i;
       slots.insert(slots.begin(), i);

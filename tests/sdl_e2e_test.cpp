@@ -26,6 +26,7 @@
 #include "common/card_text.h"
 #include "common/globals.h"
 #include "fixture.h"
+#include "lexicon/content.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "platform/headless/replay.h"
@@ -37,19 +38,18 @@
 #include "runtime/draw_hash.h"
 #include "runtime/surfaces.h"
 #include "sdl_keys.h"
-#include "tree/content.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
 
 namespace {
 
-const rt::Colour floral = tree::find_node(113)->colour;        // root button 0
-const rt::Colour fruity = tree::find_node(107)->colour;        // root button 1
-const rt::Colour floral_first = tree::find_node(112)->colour;  // FLORAL's first child
-const rt::Colour berry = tree::find_node(106)->colour;         // FRUITY's first child
-const rt::Colour dried_fruit = tree::find_node(101)->colour;   // FRUITY's second child
-const rt::Colour paper = rt::DrawList{}.backdrop;              // what every frame starts from
+const rt::Colour floral = lexicon::find_node(113)->colour;        // root button 0
+const rt::Colour fruity = lexicon::find_node(107)->colour;        // root button 1
+const rt::Colour floral_first = lexicon::find_node(112)->colour;  // FLORAL's first child
+const rt::Colour berry = lexicon::find_node(106)->colour;         // FRUITY's first child
+const rt::Colour dried_fruit = lexicon::find_node(101)->colour;   // FRUITY's second child
+const rt::Colour paper = rt::DrawList{}.backdrop;                 // what every frame starts from
 
 // Root buttons rest at y = 160 + 128 i; their bars span x 24..600.
 constexpr double bar_x = 60, label_x = 150, row0 = 160, row1 = 288;

@@ -9,13 +9,13 @@
 
 #include "browse.h"
 #include "fixture.h"
+#include "lexicon/content.h"
+#include "lexicon/everyday_words.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "search/button_search.h"
 #include "search/find.h"
 #include "search/search_screen.h"
-#include "tree/content.h"
-#include "tree/everyday_words.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
@@ -88,9 +88,9 @@ TEST(Search, EachNodeOnceAndNoMoreThanTheListHolds) {
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = i + 1; k < n; ++k) EXPECT_NE(r[i].node, r[k].node);
   // Every everyday word points at one node of its label, and finds it.
-  for (const tree::EverydayWord& e : tree::everyday_words()) {
+  for (const lexicon::EverydayWord& e : lexicon::everyday_words()) {
     int with_label = 0;
-    for (const tree::Node& node : tree::nodes) with_label += node.label == e.label;
+    for (const lexicon::Node& node : lexicon::nodes) with_label += node.label == e.label;
     EXPECT_EQ(with_label, 1) << e.label;
     const std::vector<std::string> got = found(e.words);
     EXPECT_NE(std::find(got.begin(), got.end(), e.label), got.end()) << e.words;
@@ -108,7 +108,7 @@ std::vector<search::Result> plain_scan(std::string_view query) {
   const std::string q = folded(query.substr(0, search::max_query));
   std::vector<search::Result> out;
   if (q.empty()) return out;
-  const auto add = [&](const tree::Node& n, search::Match m) {
+  const auto add = [&](const lexicon::Node& n, search::Match m) {
     for (const search::Result& r : out)
       if (r.node == &n) return;
     if (out.size() < search::max_results) out.push_back({&n, m});
@@ -123,8 +123,8 @@ std::vector<search::Result> plain_scan(std::string_view query) {
   };
   using M = search::Match;
   for (const M m : {M::name, M::name_start, M::word_start, M::within_name})
-    for (const tree::Node& n : tree::nodes) {
-      if (n.id == tree::root_id) continue;
+    for (const lexicon::Node& n : lexicon::nodes) {
+      if (n.id == lexicon::root_id) continue;
       const std::string name = folded(n.label);
       if ((m == M::name && name == q) || (m == M::name_start && name.starts_with(q)) ||
           (m == M::word_start && word_start(name, q)) ||
@@ -132,7 +132,7 @@ std::vector<search::Result> plain_scan(std::string_view query) {
         add(n, m);
     }
   if (q.size() >= 2)
-    for (const tree::Node& n : tree::nodes) {
+    for (const lexicon::Node& n : lexicon::nodes) {
       if (n.definition.empty()) continue;
       const std::string text = folded(n.definition);
       bool all = true;
@@ -140,10 +140,10 @@ std::vector<search::Result> plain_scan(std::string_view query) {
         all = all && word_start(text, q.substr(at, std::min(q.find(' ', at), q.size()) - at));
       if (all) add(n, M::definition);
     }
-  for (const tree::EverydayWord& e : tree::everyday_words()) {
+  for (const lexicon::EverydayWord& e : lexicon::everyday_words()) {
     const std::string words = folded(e.words);
     if (word_start(words, q) || (words.size() >= 4 && q.starts_with(words)))
-      for (const tree::Node& n : tree::nodes)
+      for (const lexicon::Node& n : lexicon::nodes)
         if (n.label == e.label) add(n, M::everyday);
   }
   return out;
@@ -158,7 +158,7 @@ TEST(Search, FindsWhatAPlainScanFinds) {
   const auto starts = [&](std::string_view text) {
     for (std::size_t len = 1; len <= text.size(); ++len) queries.emplace_back(text.substr(0, len));
   };
-  for (const tree::Node& n : tree::nodes) {
+  for (const lexicon::Node& n : lexicon::nodes) {
     starts(n.label);
     starts(n.definition.substr(0, 40));
     const std::size_t space = n.definition.find(' ', 20);
@@ -166,7 +166,7 @@ TEST(Search, FindsWhatAPlainScanFinds) {
     queries.push_back(std::string(n.label.substr(0, 3)) + " " +
                       std::string(n.definition.substr(0, 2)));
   }
-  for (const tree::EverydayWord& e : tree::everyday_words()) {
+  for (const lexicon::EverydayWord& e : lexicon::everyday_words()) {
     starts(e.words);
     queries.push_back(std::string(e.words) + " more");
   }
@@ -183,10 +183,10 @@ TEST(Search, FindsWhatAPlainScanFinds) {
 }
 
 // The path of list slots from the root to a node.
-std::vector<int> slots_to(const tree::Node& n) {
+std::vector<int> slots_to(const lexicon::Node& n) {
   std::vector<int> path;
-  for (const tree::Node* at = &n; at->id != tree::root_id;) {
-    const tree::Node* up = tree::find_node(at->parent);
+  for (const lexicon::Node* at = &n; at->id != lexicon::root_id;) {
+    const lexicon::Node* up = lexicon::find_node(at->parent);
     for (int i = 0; i < up->child_count; ++i)
       if (up->children[i] == at->id) path.insert(path.begin(), i);
     at = up;
@@ -220,8 +220,8 @@ std::vector<std::string> screen(fixture::App& p) {
 // Every node, found by its name and tapped, opens the screen that browsing
 // from the root opens, with the same breadcrumb; back climbs from it alike.
 TEST(Search, EveryNodeOpensAsBrowsingThereDoes) {
-  for (const tree::Node& n : tree::nodes) {
-    if (n.id == tree::root_id) continue;
+  for (const lexicon::Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
     SCOPED_TRACE(std::string(n.label) + " " + std::string(n.name));
     fixture::App browsed;
     browse::open_path(browsed, slots_to(n));

@@ -277,11 +277,11 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
   EXPECT_EQ(labels(p), (std::vector<std::string>{"CHAMOMILE", "ROSE", "JASMINE"}));
 
   // Every node: follow its path from a fresh launch and check the screen built.
-  for (const tree::Node& n : tree::nodes) {
-    if (n.id == tree::root_id) continue;
+  for (const lexicon::Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
     std::vector<int> slots;
-    for (const tree::Node* c = &n; c->parent != -1; c = tree::find_node(c->parent)) {
-      const tree::Node* parent = tree::find_node(c->parent);
+    for (const lexicon::Node* c = &n; c->parent != -1; c = lexicon::find_node(c->parent)) {
+      const lexicon::Node* parent = lexicon::find_node(c->parent);
       for (int i = 0; i < parent->child_count; ++i)
         if (parent->children[i] == c->id) slots.insert(slots.begin(), i);
     }
@@ -293,10 +293,10 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
     }
     ASSERT_EQ(history(q).size(), slots.size() + 1) << n.name;
     EXPECT_EQ(history(q).back(), n.label);
-    if (n.kind == tree::NodeKind::branch) {
+    if (n.kind == lexicon::NodeKind::branch) {
       std::vector<std::string> want;
       for (int i = 0; i < n.child_count; ++i)
-        want.emplace_back(tree::find_node(n.children[i])->label);
+        want.emplace_back(lexicon::find_node(n.children[i])->label);
       EXPECT_EQ(labels(q), want) << n.name;
       EXPECT_EQ(q.globals().height_room, std::max(192.0 + 128 * n.child_count, q.globals().H))
           << n.name;
@@ -310,7 +310,7 @@ TEST(Navigation, SameLabelTwiceAndEveryScreenReachableByTaps) {
     // The builder's own scroll extent, before any camera raises it.
     tree::run_builder(q.world(), n.id);
     EXPECT_EQ(q.globals().height_room,
-              n.kind == tree::NodeKind::branch ? 192 + 128 * n.child_count : 0)
+              n.kind == lexicon::NodeKind::branch ? 192 + 128 * n.child_count : 0)
         << n.name;
   }
 }
@@ -366,11 +366,11 @@ TEST(CardTextLayout, LongestTextsFitTheirBars) {
   const rt::Sprite& bar = a.sprites[common::spr_button];
   const rt::Sprite& card = a.sprites[common::spr_textbox];
   const double body_top = 8 * a.fonts[common::font_textbox_body].size;
-  for (const tree::Node& n : tree::nodes) {
-    if (n.id == tree::root_id) continue;
+  for (const lexicon::Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
     EXPECT_LT(a.fonts[common::font_button].line_width(n.label), bar.width - 48) << n.label;
     EXPECT_LT(a.fonts[common::font_textbox_header].line_width(n.label), card.width - 32) << n.label;
-    if (n.kind == tree::NodeKind::leaf) {
+    if (n.kind == lexicon::NodeKind::leaf) {
       EXPECT_LT(body_top + rt::text_height(a.fonts[common::font_textbox_body], n.definition,
                                            card.width * 0.75),
                 card.height - 24)

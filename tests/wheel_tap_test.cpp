@@ -8,8 +8,8 @@
 
 #include "browse.h"
 #include "fixture.h"
+#include "lexicon/content.h"
 #include "runtime/math.h"
-#include "tree/content.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
@@ -68,7 +68,7 @@ TEST(WheelTap, EverySegmentAtSeveralAnglesReadsItsNode) {
       const headless::Platform::Point at = over(w, s, angle);
       ASSERT_EQ(w.node_at(at.x, at.y), s.node);
       p.tap(at.x, at.y);
-      if (s.node->kind == tree::NodeKind::leaf) {
+      if (s.node->kind == lexicon::NodeKind::leaf) {
         p.step(settle);
         EXPECT_EQ(card_header(p), s.node->label);
       } else {

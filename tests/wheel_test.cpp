@@ -10,8 +10,8 @@
 
 #include "app/assets.h"
 #include "fixture.h"
+#include "lexicon/content.h"
 #include "runtime/math.h"
-#include "tree/content.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 #include "wheel/wheel_layout.h"
 
@@ -303,11 +303,11 @@ TEST(WheelArt, EveryNodeLiesOnTheWheelInItsColour) {
     return std::array<int, 4>{art.rgba[i], art.rgba[i + 1], art.rgba[i + 2], art.rgba[i + 3]};
   };
   const std::vector<wheel::Segment> segments = wheel::wheel_segments();
-  ASSERT_EQ(segments.size(), tree::nodes.size() - 1);  // every node but the root
+  ASSERT_EQ(segments.size(), lexicon::nodes.size() - 1);  // every node but the root
   double leaf_turn = 0;
   for (const wheel::Segment& s : segments) {
     SCOPED_TRACE(s.node->name);
-    if (s.node->kind == tree::NodeKind::leaf) leaf_turn += s.to - s.from;
+    if (s.node->kind == lexicon::NodeKind::leaf) leaf_turn += s.to - s.from;
     const std::array<int, 4> got = pixel(s.outer - 4, s.mid());
     EXPECT_NEAR(got[0], s.node->colour.r, 2);
     EXPECT_NEAR(got[1], s.node->colour.g, 2);

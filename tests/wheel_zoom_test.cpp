@@ -109,7 +109,7 @@ TEST(WheelZoom, TheSegmentUnderAPointAtSeveralZoomsAndAngles) {
     double zoom, sx, sy;
   };
   const View views[] = {{1.5, 300, 640}, {2, 100, 640}, {2, 500, 500}, {3, 60, 640}, {3, 400, 640}};
-  std::set<const tree::Node*> found;
+  std::set<const lexicon::Node*> found;
   int checked = 0;
   for (const View& v : views)
     for (double direction : {-40.0, 0.0, 35.0}) {
@@ -291,9 +291,9 @@ TEST(WheelZoom, ATapZoomedReadsItsSegmentAndANewVisitIsUnzoomed) {
   }
   ASSERT_EQ(w.zoom.zoom(), wheel::max_zoom);
   const double x = 560, y = H / 2;  // 427 px out on the unzoomed disc: an attribute
-  const tree::Node* under = w.node_at(x, y);
+  const lexicon::Node* under = w.node_at(x, y);
   ASSERT_NE(under, nullptr);
-  ASSERT_EQ(under->kind, tree::NodeKind::leaf);
+  ASSERT_EQ(under->kind, lexicon::NodeKind::leaf);
   p.tap(x, y);
   p.step(browse::slide);
   ASSERT_NE(p.world().first<tree::textbox>(), nullptr);

@@ -23,7 +23,7 @@ constexpr int slot_count = 20;
 
 }  // namespace
 
-void build_branch(rt::World& world, const Node& node) {
+void build_branch(rt::World& world, const lexicon::Node& node) {
   common::Globals& g = common::globals(world);
   int _button_side = +1;
   const double _border_size = 320;
@@ -32,7 +32,7 @@ void build_branch(rt::World& world, const Node& node) {
 
   std::array<Slot, slot_count> slots{};
   for (int i = 0; i < _button_count && i < slot_count; ++i) {
-    const Node* child = find_node(node.children[i]);
+    const lexicon::Node* child = lexicon::find_node(node.children[i]);
     slots[i] = {child->label, child->colour, child->id};
   }
 

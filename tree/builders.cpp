@@ -8,9 +8,9 @@
 namespace tree {
 
 bool run_builder(rt::World& world, int id) {
-  const Node* node = find_node(id);
+  const lexicon::Node* node = lexicon::find_node(id);
   if (!node) return false;
-  if (node->kind == NodeKind::branch)
+  if (node->kind == lexicon::NodeKind::branch)
     build_branch(world, *node);
   else
     build_leaf(world, *node);
@@ -18,25 +18,26 @@ bool run_builder(rt::World& world, int id) {
 }
 
 bool run_builder(rt::World& world, std::string_view name) {
-  const Node* node = find_node(name);
+  const lexicon::Node* node = lexicon::find_node(name);
   return node && run_builder(world, node->id);
 }
 
 bool open_at(rt::World& world, int id) {
-  const Node* node = find_node(id);
+  const lexicon::Node* node = lexicon::find_node(id);
   if (!node) return false;
   if (auto& trail = common::globals(world).history) {
     trail->resize(std::min<std::size_t>(trail->size(), 1));
     const std::size_t top = trail->size();
-    for (const Node* n = node; n && n->id != root_id; n = find_node(n->parent))
+    for (const lexicon::Node* n = node; n && n->id != lexicon::root_id;
+         n = lexicon::find_node(n->parent))
       trail->insert(trail->begin() + static_cast<std::ptrdiff_t>(top), std::string(n->label));
   }
   return run_builder(world, id);
 }
 
 int check_istree(int id) {
-  const Node* node = find_node(id);
-  return node && node->kind == NodeKind::branch && node->id != root_id ? 1 : 0;
+  const lexicon::Node* node = lexicon::find_node(id);
+  return node && node->kind == lexicon::NodeKind::branch && node->id != lexicon::root_id ? 1 : 0;
 }
 
 }  // namespace tree

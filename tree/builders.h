@@ -3,8 +3,8 @@
 #pragma once
 #include <string_view>
 
+#include "lexicon/content.h"
 #include "runtime/world.h"
-#include "tree/content.h"
 
 namespace tree {
 
@@ -24,7 +24,7 @@ bool open_at(rt::World& world, int id);
 int check_istree(int id);
 
 // The two builder forms, driven by the content table.
-void build_branch(rt::World& world, const Node& node);
-void build_leaf(rt::World& world, const Node& node);
+void build_branch(rt::World& world, const lexicon::Node& node);
+void build_leaf(rt::World& world, const lexicon::Node& node);
 
 }  // namespace tree

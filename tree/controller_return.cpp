@@ -4,10 +4,10 @@
 
 #include "common/globals.h"
 #include "common/slide.h"
+#include "lexicon/content.h"
 #include "runtime/input.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
-#include "tree/content.h"
 #include "tree/screen_exit.h"
 
 namespace tree {
@@ -79,7 +79,7 @@ void controller_return::return_to_parent() {
   // Up as many levels as were asked: the breadcrumb holds one entry a level.
   int target = v_button_tree;
   for (int up = 1; up < v_levels; ++up) {
-    const Node* node = find_node(target);
+    const lexicon::Node* node = lexicon::find_node(target);
     if (!node || node->parent < 0) break;
     target = node->parent;
   }

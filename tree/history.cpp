@@ -6,11 +6,11 @@
 #include "common/art.h"
 #include "common/globals.h"
 #include "common/slide.h"
+#include "lexicon/content.h"
 #include "runtime/font.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
-#include "tree/content.h"
 #include "tree/controller_camera.h"
 #include "tree/controller_return.h"
 
@@ -31,7 +31,7 @@ void append_trail(const std::vector<std::string>& trail, std::string& out) {
 std::string_view up_label(std::string_view entry) {
   static const std::vector<std::string> labels = [] {
     std::vector<std::string> out{"Up to START", "Up to Home"};
-    for (const Node& n : nodes)
+    for (const lexicon::Node& n : lexicon::nodes)
       if (!n.label.empty()) out.push_back("Up to " + std::string(n.label));
     return out;
   }();

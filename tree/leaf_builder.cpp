@@ -8,7 +8,7 @@
 
 namespace tree {
 
-void build_leaf(rt::World& world, const Node& node) {
+void build_leaf(rt::World& world, const lexicon::Node& node) {
   common::Globals& g = common::globals(world);
   const int _textbox_side = +1;
   const double _border_size = 320;

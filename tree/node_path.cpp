@@ -33,9 +33,10 @@ bool names(std::string_view level, std::string_view label) {
   return true;
 }
 
-const Node* child_named(const Node& parent, std::string_view level, bool by_label) {
+const lexicon::Node* child_named(const lexicon::Node& parent, std::string_view level,
+                                 bool by_label) {
   for (int i = 0; i < parent.child_count; ++i) {
-    const Node* c = find_node(parent.children[static_cast<std::size_t>(i)]);
+    const lexicon::Node* c = lexicon::find_node(parent.children[static_cast<std::size_t>(i)]);
     if (c && (by_label ? c->label == level : names(level, c->label))) return c;
   }
   return nullptr;
@@ -43,18 +44,19 @@ const Node* child_named(const Node& parent, std::string_view level, bool by_labe
 
 }  // namespace
 
-std::string node_path(const Node& node) {
+std::string node_path(const lexicon::Node& node) {
   std::string out;
   append_node_path(node, out);
   return out;
 }
 
-void append_node_path(const Node& node, std::string& out) {
+void append_node_path(const lexicon::Node& node, std::string& out) {
   // The levels from the node up, then written from the top down.
   constexpr std::size_t deepest = 16;
-  const Node* levels[deepest];
+  const lexicon::Node* levels[deepest];
   std::size_t depth = 0;
-  for (const Node* n = &node; n && n->id != root_id && depth < deepest; n = find_node(n->parent))
+  for (const lexicon::Node* n = &node; n && n->id != lexicon::root_id && depth < deepest;
+       n = lexicon::find_node(n->parent))
     levels[depth++] = n;
   for (std::size_t i = depth; i-- > 0;) {
     append_level(levels[i]->label, out);
@@ -62,20 +64,20 @@ void append_node_path(const Node& node, std::string& out) {
   }
 }
 
-const Node* node_at_path(std::string_view path) {
-  const Node* at = find_node(root_id);
+const lexicon::Node* node_at_path(std::string_view path) {
+  const lexicon::Node* at = lexicon::find_node(lexicon::root_id);
   while (at && !path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view level = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (!level.empty())
-      at = at->kind == NodeKind::branch ? child_named(*at, level, false) : nullptr;
+      at = at->kind == lexicon::NodeKind::branch ? child_named(*at, level, false) : nullptr;
   }
   return at;
 }
 
-const Node* node_of_trail(const std::vector<std::string>& trail) {
-  const Node* at = find_node(root_id);
+const lexicon::Node* node_of_trail(const std::vector<std::string>& trail) {
+  const lexicon::Node* at = lexicon::find_node(lexicon::root_id);
   for (std::size_t i = 1; at && i < trail.size(); ++i) at = child_named(*at, trail[i], true);
   return at;
 }

@@ -8,10 +8,10 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "lexicon/content.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
-#include "tree/content.h"
 #include "wheel/button_toggle_to_new.h"
 #include "wheel/wheel_layout.h"
 
@@ -115,7 +115,7 @@ void controller_flavour_wheel_classic::spin() {
       v_tap_armed = false;
     if (!p.held) {
       if (v_tap_armed && p.tapped())
-        if (const tree::Node* node = node_at(p.x, p.y)) read(*node);
+        if (const lexicon::Node* node = node_at(p.x, p.y)) read(*node);
       v_tap_armed = false;
       // A quick hold leaves the wheel coasting at its average speed.
       if (v_flicktime < v_flicktime_cut)
@@ -198,7 +198,7 @@ void controller_flavour_wheel_classic::follow_finger(double direction) {
   v_flick_angle_last = direction;
 }
 
-const tree::Node* controller_flavour_wheel_classic::node_at(double px, double py) const {
+const lexicon::Node* controller_flavour_wheel_classic::node_at(double px, double py) const {
   const Segment* s =
       segment_at(segments(), distance(mask_x, mask_y, px, py) / (mask_scale * mask_zoom),
                  rt::point_direction(mask_x, mask_y, px, py) - mask_angle);
@@ -207,9 +207,9 @@ const tree::Node* controller_flavour_wheel_classic::node_at(double px, double py
 
 // An attribute's card opens over the wheel, in place of any other; a
 // category or sub-group opens the lists at its own list, by the mode switch.
-void controller_flavour_wheel_classic::read(const tree::Node& node) {
+void controller_flavour_wheel_classic::read(const lexicon::Node& node) {
   rt::World& w = world();
-  if (node.kind == tree::NodeKind::branch) {
+  if (node.kind == lexicon::NodeKind::branch) {
     if (auto* tab = w.first<button_toggle_to_new>(); tab && tab->switch_now())
       common::globals(w).open_on_entry = node.id;
     return;
@@ -261,12 +261,12 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
   image.arrows = true;
   if (out.title.empty()) out.title = "Flavour wheel";
   const int parent = out.add(image);
-  const tree::Node* root = tree::find_node(tree::root_id);
+  const lexicon::Node* root = lexicon::find_node(lexicon::root_id);
   for (int i = 0; root && i < root->child_count; ++i) {
     rt::SemanticNode category = image;
     category.role = rt::Role::text;
     category.arrows = false;
-    category.label = tree::find_node(root->children[i])->label;
+    category.label = lexicon::find_node(root->children[i])->label;
     category.parent = parent;
     out.add(category);
   }

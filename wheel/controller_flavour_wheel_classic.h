@@ -9,8 +9,8 @@
 #pragma once
 #include <vector>
 
+#include "lexicon/content.h"
 #include "runtime/element.h"
-#include "tree/content.h"
 #include "tree/textbox.h"
 #include "wheel/wheel_labels.h"
 #include "wheel/wheel_zoom.h"
@@ -67,7 +67,7 @@ class controller_flavour_wheel_classic : public rt::Element {
 
   // The node whose segment lies under a scene point as the wheel was drawn
   // last frame; null off the segments.
-  const tree::Node* node_at(double px, double py) const;
+  const lexicon::Node* node_at(double px, double py) const;
 
  private:
   void slide();
@@ -76,7 +76,7 @@ class controller_flavour_wheel_classic : public rt::Element {
   bool on_tab(double px, double py) const;
   void draw_labels(rt::Canvas& canvas, double cx, double cy, double scale);
   void follow_finger(double direction);
-  void read(const tree::Node& node);
+  void read(const lexicon::Node& node);
   tree::textbox* open_card();
   void close_card();
 

@@ -6,21 +6,21 @@ namespace wheel {
 
 namespace {
 
-int leaf_count(const tree::Node& n) {
-  if (n.kind == tree::NodeKind::leaf) return 1;
+int leaf_count(const lexicon::Node& n) {
+  if (n.kind == lexicon::NodeKind::leaf) return 1;
   int count = 0;
-  for (int i = 0; i < n.child_count; ++i) count += leaf_count(*tree::find_node(n.children[i]));
+  for (int i = 0; i < n.child_count; ++i) count += leaf_count(*lexicon::find_node(n.children[i]));
   return count;
 }
 
 // Lays out n's children clockwise from the angle `start`, each leaf taking `step`.
-void place_children(const tree::Node& n, int depth, double start, double step,
+void place_children(const lexicon::Node& n, int depth, double start, double step,
                     std::vector<Segment>& out) {
   double cursor = start;
   for (int i = 0; i < n.child_count; ++i) {
-    const tree::Node& child = *tree::find_node(n.children[i]);
+    const lexicon::Node& child = *lexicon::find_node(n.children[i]);
     const double span = leaf_count(child) * step;
-    const bool leaf = child.kind == tree::NodeKind::leaf;
+    const bool leaf = child.kind == lexicon::NodeKind::leaf;
     Segment s{&child, depth, cursor - span, cursor, 0, 0};
     if (depth == 1) {
       s.inner = hub_radius;
@@ -40,10 +40,10 @@ void place_children(const tree::Node& n, int depth, double start, double step,
 
 }  // namespace
 
-double attribute_share() { return 360.0 / leaf_count(*tree::find_node(tree::root_id)); }
+double attribute_share() { return 360.0 / leaf_count(*lexicon::find_node(lexicon::root_id)); }
 
 std::vector<Segment> wheel_segments() {
-  const tree::Node& root = *tree::find_node(tree::root_id);
+  const lexicon::Node& root = *lexicon::find_node(lexicon::root_id);
   std::vector<Segment> out;
   place_children(root, 1, 90, attribute_share(), out);
   return out;

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "tree/content.h"
+#include "lexicon/content.h"
 
 namespace wheel {
 
@@ -17,7 +17,7 @@ inline constexpr double ring2_radius = 410;  // the sub-groups end here
 inline constexpr double rim_radius = 596;    // the attributes end here; clear beyond
 
 struct Segment {
-  const tree::Node* node;
+  const lexicon::Node* node;
   int depth;            // 1 for a category, 2 below it, 3 for an attribute of a sub-group
   double from, to;      // degrees, counterclockwise from pointing right; from < to
   double inner, outer;  // radii, px

@@ -1,6 +1,6 @@
-#include "tree/everyday_words.h"
+#include "lexicon/everyday_words.h"
 
-namespace tree {
+namespace lexicon {
 
 namespace {
 
@@ -67,4 +67,4 @@ constexpr EverydayWord table[] = {
 
 std::span<const EverydayWord> everyday_words() { return table; }
 
-}  // namespace tree
+}  // namespace lexicon

@@ -5,7 +5,7 @@
 
 #include "runtime/colour.h"
 
-namespace tree {
+namespace lexicon {
 
 enum class NodeKind { branch, leaf };
 
@@ -32,4 +32,4 @@ const Node* find_node(int id);
 // The node with this name, or nullptr.
 const Node* find_node(std::string_view name);
 
-}  // namespace tree
+}  // namespace lexicon

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace tree {
+namespace lexicon {
 
 struct EverydayWord {
   std::string_view words;  // lower case, plain letters and spaces
@@ -13,4 +13,4 @@ struct EverydayWord {
 
 std::span<const EverydayWord> everyday_words();
 
-}  // namespace tree
+}  // namespace lexicon
