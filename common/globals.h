@@ -1,5 +1,7 @@
-// The app's global state: the breadcrumb list and the current screen's
-// scrollable height, shared by the tree's elements across scenes.
+// The app's shared state, kept across scenes: the asked-for motion, the
+// breadcrumb list, the screen's size and scrollable height, the tabs' boxes
+// that other elements leave their taps to, and what the next scene opens on
+// (a node, the wheel, the search and its text).
 #pragma once
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
-// What the two start-up notices share: a card that waits unseen for its
+// What the notices share (the disclaimer, the release notes, and the
+// wheel's note that its image is missing): a card that waits unseen for its
 // timer (each notice sets it, with its text, in its own creation), then copies the screen as last
 // drawn, freezes every other element and slides in over the dimmed copy; a release on the card or
 // Escape slides it out, and when it has gone everything carries on where it stood.
