@@ -4,8 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  browserSuite, dismissDisclaimer, drawList, failsInFirefox, frames, near, needsCdp, open, phone,
-  pixel, swipe, tap, untilFrame,
+  browserSuite, dismissDisclaimer, drawList, failsInFirefox, frames, near, needsCdp, notesSeen, open,
+  phone, pixel, swipe, tap, untilFrame,
 } from './browser.mjs';
 
 const spr = { button: 0, textbox: 3, wheel: 4 };
@@ -146,7 +146,10 @@ test('the disclaimer\'s privacy.html opens the policy', { skip }, async () => {
 // lists still slide.
 test('prefers-reduced-motion stills the backdrop', { skip: skip || failsInFirefox('the backdrop moves although the context asks for reduced motion') }, async () => {
   const ctx = await suite.browser.newContext({ ...phone, reducedMotion: 'reduce' });
+  await notesSeen(ctx);
   const { page } = await open(suite.browser, suite.server.url, { context: ctx });
+  // Past the disclaimer: it freezes the screen, whose copy is no backdrop.
+  await dismissDisclaimer(page);
   const backdrop = (l) => l.cmds.filter((c) => c.type === 'rect' || c.type === 'circle')
     .map((c) => [c.x, c.y, c.x2, ...c.colour]);
   const first = await drawList(page);
