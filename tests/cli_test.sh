@@ -65,8 +65,11 @@ check 0 "$out/shots/last.png: 720 x 1559" -- "$shot" "$out/tall.session" "$out/s
 check 0 "usage: ft_replay SESSION" -- "$build/ft_replay" --help
 check 2 "unknown argument '--fast'" -- "$build/ft_replay" "$out/short.session" --fast
 check 1 "line 3: 'tap'" -- "$build/ft_replay" "$out/bad.session"
-check 0 "hash $(cat "$src/tests/sessions/tour.hash") frames 900" \
-  -- "$build/ft_replay" "$src/tests/sessions/tour.session"
+# Each stored session: its stored hash, over the frames its end line gives.
+for s in "$src"/tests/sessions/*.session; do
+  check 0 "hash $(cat "${s%.session}.hash") frames $(sed -n 's/^end //p' "$s")" \
+    -- "$build/ft_replay" "$s"
+done
 check 0 '{"mark":"opened","frame":20,' "frames 20" -- "$build/ft_replay" "$out/short.session" --dump
 check 0 "--dump-all" "64 MiB" -- "$build/ft_replay" --help
 

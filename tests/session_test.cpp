@@ -1,22 +1,30 @@
 // Recorded sessions: the text format, recording and replaying through the
-// app's door, and the stored determinism check, a walk through the whole app
-// whose draw lists must hash to the value stored beside it.
+// app's door, and the stored determinism checks, walks through the app whose
+// draw lists must hash to the values stored beside them.
 #include "runtime/session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/assets.h"
+#include "common/globals.h"
 #include "common/slide.h"
 #include "fixture.h"
 #include "platform/files/session_file.h"
 #include "platform/headless/replay.h"
 #include "runtime/draw_hash.h"
+#include "runtime/math.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
+#include "wheel/wheel_zoom.h"
 
 namespace {
 
@@ -253,62 +261,159 @@ TEST(SessionReplay, RecordedRunReplaysToTheSameFrames) {
   EXPECT_EQ(disclaimer->v_textbox_state, common::slide_leaving);
 }
 
-// The stored walk through the app. A change that is meant to alter what the
-// app draws updates tests/sessions/tour.hash in the same commit, saying why.
-TEST(SessionReplay, StoredTourGivesTheStoredHash) {
-  rt::Session tour;
-  std::string error;
-  ASSERT_TRUE(files::read_session(sessions + "tour.session", tour, error)) << error;
-  std::string stored = read_text(sessions + "tour.hash");
+// The stored sessions, each a walk through part of the app, and what it shows
+// at the marks it checks.
+using MarkCheck = std::function<void(app::Game&)>;
+struct StoredSession {
+  std::string name;  // tests/sessions/NAME.session, its hash in NAME.hash
+  std::vector<std::pair<std::string, MarkCheck>> checks;
+};
+
+// The screen by its description's title, with the keyboard's ring on `focus`
+// ("" for no ring).
+MarkCheck shows(std::string title, std::string focus = "") {
+  return [=](app::Game& g) {
+    const rt::Semantics& s = g.semantics();
+    EXPECT_EQ(s.title, title);
+    const int i = g.focused();
+    EXPECT_EQ(g.focus_shown() && i >= 0 ? std::string(s.nodes[static_cast<std::size_t>(i)].label)
+                                        : std::string(),
+              focus);
+  };
+}
+
+MarkCheck card(std::string header) {
+  return [=](app::Game& g) {
+    ASSERT_EQ(g.world().count<tree::textbox>(), 1);
+    EXPECT_EQ(g.world().first<tree::textbox>()->v_textbox_header, header);
+  };
+}
+
+MarkCheck wheel_zoomed(double zoom) {
+  return [=](app::Game& g) {
+    auto* wheel = g.world().first<wheel::controller_flavour_wheel_classic>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_NEAR(wheel->zoom.zoom(), zoom, 1e-6);
+  };
+}
+
+const std::vector<StoredSession>& stored_sessions() {
+  static const std::vector<StoredSession> all = {
+      {"tour",
+       {{"card", [](app::Game& g) { EXPECT_EQ(g.world().count<tree::textbox>(), 1); }},
+        {"wheel",
+         [](app::Game& g) {
+           auto* wheel = g.world().first<wheel::controller_flavour_wheel_classic>();
+           ASSERT_NE(wheel, nullptr);
+           EXPECT_LT(wheel->v_anglecurrent, -20) << "the flick turns the wheel";
+         }},
+        {"tree", [](app::Game& g) { EXPECT_EQ(g.world().scene().name, "rm_main"); }}}},
+      {"search_and_wheel",
+       {{"tab_fruity", shows("START", "FRUITY")},
+        {"enter_fruity", shows("START ~ FRUITY", "BERRY")},
+        {"tab_prune", shows("START ~ FRUITY ~ DRIED FRUIT", "PRUNE")},
+        {"card_by_keys", card("PRUNE")},
+        {"search_typed",
+         [](app::Game& g) {
+           EXPECT_TRUE(g.search_open());
+           EXPECT_EQ(g.search_query(), "lem");
+         }},
+        {"search_opened",
+         [](app::Game& g) {
+           EXPECT_FALSE(g.search_open());
+           shows("START ~ FRUITY ~ CITRUS FRUIT ~ LEMON")(g);
+           card("LEMON")(g);
+         }},
+        {"wheel", wheel_zoomed(1)},
+        {"pinched", wheel_zoomed(wheel::max_zoom)},
+        {"unpinched", wheel_zoomed(1)},
+        {"keys_in", wheel_zoomed(rt::power(wheel::max_zoom, 2.0 / 3))},
+        {"keys_out", wheel_zoomed(1)},
+        {"wheel_card",
+         [](app::Game& g) {
+           EXPECT_EQ(g.world().scene().name, "rm_main_classic");
+           card("GRAPE")(g);
+         }},
+        {"wheel_subgroup",
+         [](app::Game& g) {
+           EXPECT_EQ(g.world().scene().name, "rm_main");
+           EXPECT_EQ(*common::globals(g.world()).history,
+                     (std::vector<std::string>{"Home", "FRUITY", "OTHER FRUIT"}));
+         }}}},
+  };
+  return all;
+}
+
+std::string stored_hash(const std::string& name) {
+  std::string stored = read_text(sessions + name + ".hash");
   while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
+  return stored;
+}
 
-  // It goes where it means to: a card at "card", the wheel turned by the
-  // flick at "wheel", the lists back at "tree".
-  headless::Replay replay(tour);
-  std::size_t mark = 0;
-  int cards = 0;
-  double wheel_turn = 0;
-  bool lists_back = false;
-  while (replay.step()) {
-    if (mark >= tour.marks.size() || tour.marks[mark].frame != replay.frame()) continue;
-    rt::World& w = replay.platform().game().world();
-    const std::string& name = tour.marks[mark++].name;
-    if (name == "card") cards = w.count<tree::textbox>();
-    if (name == "wheel")
-      if (auto* wheel = w.first<wheel::controller_flavour_wheel_classic>())
-        wheel_turn = wheel->v_anglecurrent;
-    if (name == "tree") lists_back = w.scene().name == "rm_main";
+// Every session stored beside the tour is in the table, so none goes
+// unreplayed.
+TEST(SessionReplay, EveryStoredSessionIsChecked) {
+  std::vector<std::string> files, listed;
+  for (const auto& f : std::filesystem::directory_iterator(sessions))
+    if (f.path().extension() == ".session") files.push_back(f.path().stem().string());
+  for (const StoredSession& s : stored_sessions()) listed.push_back(s.name);
+  std::sort(files.begin(), files.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(files, listed);
+}
+
+// Each stored session goes where it means to and hashes to its stored value.
+// A change that is meant to alter what the app draws updates the hashes in
+// the same commit, saying why.
+TEST(SessionReplay, StoredSessionsGiveTheirStoredHashes) {
+  for (const StoredSession& stored : stored_sessions()) {
+    SCOPED_TRACE(stored.name);
+    rt::Session session;
+    std::string error;
+    ASSERT_TRUE(files::read_session(sessions + stored.name + ".session", session, error)) << error;
+    headless::Replay replay(session);
+    std::size_t mark = 0, checked = 0;
+    while (replay.step()) {
+      for (; mark < session.marks.size() && session.marks[mark].frame == replay.frame(); ++mark)
+        for (const auto& [name, check] : stored.checks)
+          if (name == session.marks[mark].name) {
+            SCOPED_TRACE(name);
+            check(replay.platform().game());
+            ++checked;
+          }
+    }
+    EXPECT_EQ(mark, session.marks.size());
+    EXPECT_EQ(checked, stored.checks.size()) << "each checked mark is in the session, once";
+    EXPECT_EQ(replay.frame(), session.end);
+    const std::string hash = rt::hash_text(replay.hash());
+    EXPECT_EQ(hash, stored_hash(stored.name))
+        << "the frames of " << stored.name << ".session have changed: its hash is now " << hash
+        << " (put it in tests/sessions/" << stored.name
+        << ".hash if the change is meant, and say why)";
   }
-  EXPECT_EQ(mark, tour.marks.size());
-  EXPECT_EQ(cards, 1);
-  EXPECT_LT(wheel_turn, -20) << "the flick turns the wheel";
-  EXPECT_TRUE(lists_back);
-  EXPECT_EQ(replay.frame(), tour.end);
-
-  EXPECT_EQ(rt::hash_text(replay.hash()), stored)
-      << "the tour's frames have changed: its hash is now " << rt::hash_text(replay.hash())
-      << " (put it in tests/sessions/tour.hash if the change is meant, and say why)";
 }
 
 }  // namespace
 
-// The wheel's art made after the first frame: the tour draws and turns the
-// wheel just the same whether the art was started at launch (and races the
-// frames) or not at all (and is made when the wheel's scene needs it).
-TEST(SessionReplay, TheWheelsArtMadeLateGivesTheSameTour) {
-  rt::Session tour;
-  std::string error;
-  ASSERT_TRUE(files::read_session(sessions + "tour.session", tour, error)) << error;
-  std::string stored = read_text(sessions + "tour.hash");
-  while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
-  for (const bool started : {true, false}) {
-    rt::Assets assets;
-    ASSERT_TRUE(app::load_assets_for_gpu(assets));
-    ASSERT_NE(assets.platform_art, nullptr);
-    if (started) assets.platform_art->start();
-    headless::Replay replay(tour, assets);
-    replay.run();
-    EXPECT_TRUE(assets.platform_art->finished());
-    EXPECT_EQ(rt::hash_text(replay.hash()), stored) << (started ? "started" : "not started");
+// The wheel's art made after the first frame: each stored session draws,
+// turns and zooms the wheel just the same whether the art was started at
+// launch (and races the frames) or not at all (and is made when the wheel's
+// scene needs it).
+TEST(SessionReplay, TheWheelsArtMadeLateGivesTheSameFrames) {
+  for (const StoredSession& stored : stored_sessions()) {
+    rt::Session session;
+    std::string error;
+    ASSERT_TRUE(files::read_session(sessions + stored.name + ".session", session, error)) << error;
+    for (const bool started : {true, false}) {
+      SCOPED_TRACE(stored.name + (started ? ", started" : ", not started"));
+      rt::Assets assets;
+      ASSERT_TRUE(app::load_assets_for_gpu(assets));
+      ASSERT_NE(assets.platform_art, nullptr);
+      if (started) assets.platform_art->start();
+      headless::Replay replay(session, assets);
+      replay.run();
+      EXPECT_TRUE(assets.platform_art->finished());
+      EXPECT_EQ(rt::hash_text(replay.hash()), stored_hash(stored.name));
+    }
   }
 }

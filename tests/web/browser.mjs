@@ -132,9 +132,10 @@ export async function open(browser, url, { seenNotes = true, context = null } = 
   return { ctx, page, requests, loadMs };
 }
 
-// Waits until the app has run this many logical frames since it started.
-export async function untilFrame(page, n) {
-  await page.waitForFunction((f) => window.flavourTree.frame() >= f, n, { polling: 16 });
+// Waits until the app has run this many logical frames since it started;
+// a long wait gives its own bound, in ms (playwright's 30 s otherwise).
+export async function untilFrame(page, n, timeout = undefined) {
+  await page.waitForFunction((f) => window.flavourTree.frame() >= f, n, { polling: 16, timeout });
 }
 export async function frames(page, n) {
   const now = await page.evaluate(() => window.flavourTree.frame());

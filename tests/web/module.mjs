@@ -8,7 +8,7 @@ import { decodePng } from './png.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
 export const wasmFile = `${root}build/web/dist/flavour_tree.wasm`;
-const wheelFile = `${root}build/release/art/spr_flavour_wheel_classic.png`;
+const art = `${root}build/release/art/`;
 
 // The compiled module, or why its tests are skipped (make test builds it:
 // there, a skip is a failure).
@@ -21,7 +21,8 @@ export function builtModule() {
 }
 
 // The module replaying a session's text, started; the wheel's pixels are the
-// desktop build's, so both grab it alike.
+// desktop build's, so both grab it alike, and as the page does it is given
+// the plain wheel too, which the zoomed wheel draws its names over.
 export function replayInModule(text) {
   const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
   const put = (bytes) => {
@@ -29,10 +30,13 @@ export function replayInModule(text) {
     new Uint8Array(x.memory.buffer).set(bytes, ptr);
     return ptr;
   };
-  const wheel = decodePng(readFileSync(wheelFile));
-  const w = put(wheel.data);
-  x.ft_sprite_provide(4, wheel.width, wheel.height, w);
-  x.ft_free(w);
+  // spr_flavour_wheel_classic and spr_flavour_wheel_plain in common/art.h.
+  for (const [id, name] of [[4, 'spr_flavour_wheel_classic'], [7, 'spr_flavour_wheel_plain']]) {
+    const wheel = decodePng(readFileSync(`${art}${name}.png`));
+    const w = put(wheel.data);
+    x.ft_sprite_provide(id, wheel.width, wheel.height, w);
+    x.ft_free(w);
+  }
   const bytes = new TextEncoder().encode(text);
   const s = put(bytes);
   assert.equal(x.ft_replay(s, bytes.length), 0, 'the module takes the session');

@@ -1,13 +1,13 @@
-// The browser's build of the core against the desktop's, on the stored walk
-// through the app (tests/sessions/tour.session): replayed in the WebAssembly
-// module it must hash to the stored tests/sessions/tour.hash, as it does on
-// the desktop, and at every frame the session marks its draw list, read
-// through the host's layout table, must be the desktop's to the last bit
+// The browser's build of the core against the desktop's, on the stored
+// sessions (tests/sessions/NAME.session): replayed in the WebAssembly module
+// each must hash to its stored tests/sessions/NAME.hash, as it does on the
+// desktop, and at every frame the session marks its draw list, read through
+// the host's layout table, must be the desktop's to the last bit
 // (ft_replay --dump prints them).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { readDrawList } from '../../platform/web/site/layout.js';
 import { replayInModule } from './module.mjs';
 import { instantiate } from './wasi.mjs';
@@ -15,8 +15,8 @@ import { instantiate } from './wasi.mjs';
 const root = new URL('../../', import.meta.url).pathname;
 const wasmFile = `${root}build/web/dist/flavour_tree.wasm`;
 const replayTool = `${root}build/release/ft_replay`;
-const tour = `${root}tests/sessions/tour.session`;
-const storedHash = readFileSync(`${root}tests/sessions/tour.hash`, 'utf8').trim();
+const stored = `${root}tests/sessions/`;
+const sessions = readdirSync(stored).filter((f) => f.endsWith('.session')).map((f) => f.slice(0, -8));
 const skip = !existsSync(wasmFile) ? 'the web app is not built (make web)'
   : !existsSync(replayTool) ? 'the native build has no ft_replay (make build)' : false;
 // make test builds everything these need: there, a skip is a failure.
@@ -42,34 +42,47 @@ const same = (desktop, web, where) => {
   desktop.forEach((v, i) => assert.equal(web[i], Math.fround(v), `${where}[${i}]`));
 };
 
-test('the stored tour replays in the browser build to the stored hash and the same frames', { skip }, () => {
-  const dump = execFileSync(replayTool, [tour, '--dump'], { encoding: 'utf8' }).trim().split('\n');
-  const desktopHash = dump.pop();
-  assert.equal(desktopHash, `hash ${storedHash} frames 900`);
-  const marks = dump.map((l) => JSON.parse(l));
-  assert.ok(marks.length >= 6, 'the tour marks its frames');
+// What a session's marked frames must hold beyond the desktop's draw lists.
+const marked = {
+  // The disclaimer's screen copy made, shown and freed.
+  tour(marks) {
+    const kinds = marks.flatMap((d) => d.ops.map((o) => o[0]));
+    assert.deepEqual(kinds, [0, 1, 2], 'the snapshot made, copied into and freed');
+    assert.ok(marks.find((d) => d.mark === 'disclaimer').cmds.some((c) => c[0] === 4));
+  },
+};
 
-  const { x, layout, hash } = replayInModule(readFileSync(tour, 'utf8'));
-  for (const d of marks) {
-    while (x.ft_frames() < d.frame) x.ft_step();
-    const w = decode(x, layout);
-    same(d.view, w.view, `${d.mark} view`);
-    assert.deepEqual(w.backdrop, d.backdrop, `${d.mark}: backdrop`);
-    assert.deepEqual(w.ops, d.ops, `${d.mark}: surface ops`);
-    assert.equal(w.cmds.length, d.cmds.length, `${d.mark}: command count`);
-    d.cmds.forEach((c, i) => same(c, w.cmds[i], `${d.mark} cmd ${i}`));
-    assert.equal(w.quads.length, d.quads.length, `${d.mark}: glyph count`);
-    d.quads.forEach((q, i) => same(q, w.quads[i], `${d.mark} quad ${i}`));
-  }
-  while (x.ft_frames() < 900) x.ft_step();
-  assert.equal(x.ft_replaying(), 0, 'the session has run out');
-  assert.equal(hash(), storedHash);
+for (const name of sessions) {
+  test(`the stored ${name} replays in the browser build to its stored hash and the same frames`, { skip }, () => {
+    const file = `${stored}${name}.session`;
+    const text = readFileSync(file, 'utf8');
+    const storedHash = readFileSync(`${stored}${name}.hash`, 'utf8').trim();
+    const end = Number(/^end (\d+)$/m.exec(text)[1]);
+    const dump = execFileSync(replayTool, [file, '--dump'], { encoding: 'utf8' }).trim().split('\n');
+    const desktopHash = dump.pop();
+    assert.equal(desktopHash, `hash ${storedHash} frames ${end}`);
+    const marks = dump.map((l) => JSON.parse(l));
+    assert.equal(marks.length, text.match(/^\d+ mark /gm)?.length, 'a line for each mark');
+    assert.ok(marks.length > 0, 'the session marks its frames');
 
-  // The marks cover the disclaimer's screen copy being made, shown and freed.
-  const kinds = marks.flatMap((d) => d.ops.map((o) => o[0]));
-  assert.deepEqual(kinds, [0, 1, 2], 'the snapshot made, copied into and freed');
-  assert.ok(marks.find((d) => d.mark === 'disclaimer').cmds.some((c) => c[0] === 4));
-});
+    const { x, layout, hash } = replayInModule(text);
+    for (const d of marks) {
+      while (x.ft_frames() < d.frame) x.ft_step();
+      const w = decode(x, layout);
+      same(d.view, w.view, `${d.mark} view`);
+      assert.deepEqual(w.backdrop, d.backdrop, `${d.mark}: backdrop`);
+      assert.deepEqual(w.ops, d.ops, `${d.mark}: surface ops`);
+      assert.equal(w.cmds.length, d.cmds.length, `${d.mark}: command count`);
+      d.cmds.forEach((c, i) => same(c, w.cmds[i], `${d.mark} cmd ${i}`));
+      assert.equal(w.quads.length, d.quads.length, `${d.mark}: glyph count`);
+      d.quads.forEach((q, i) => same(q, w.quads[i], `${d.mark} quad ${i}`));
+    }
+    while (x.ft_frames() < end) x.ft_step();
+    assert.equal(x.ft_replaying(), 0, 'the session has run out');
+    assert.equal(hash(), storedHash);
+    marked[name]?.(marks);
+  });
+}
 
 test('the module refuses a session it cannot read and says why', { skip }, () => {
   const x = instantiate(new WebAssembly.Module(readFileSync(wasmFile)));
