@@ -20,6 +20,20 @@ export function builtModule() {
   return { skip, module: skip ? null : new WebAssembly.Module(readFileSync(wasmFile)) };
 }
 
+// The sprite and font ids by name, from the built module's layout table:
+// { sprites: { button: 0, ... }, fonts: { ... } }; none where the module is
+// not built, whose tests skip.
+let ids = null;
+export function artIds() {
+  if (!existsSync(wasmFile)) return { sprites: {}, fonts: {} };
+  if (!ids) {
+    const module = new WebAssembly.Module(readFileSync(wasmFile));
+    const { sprites, fonts } = readLayout(instantiate(module));
+    ids = { sprites, fonts };
+  }
+  return ids;
+}
+
 // The module replaying a session's text, started; the wheel's pixels are the
 // desktop build's, so both grab it alike.
 export function replayInModule(text) {
@@ -29,9 +43,10 @@ export function replayInModule(text) {
     new Uint8Array(x.memory.buffer).set(bytes, ptr);
     return ptr;
   };
+  const layout = readLayout(x);
   const wheel = decodePng(readFileSync(wheelFile));
   const w = put(wheel.data);
-  x.ft_sprite_provide(4, wheel.width, wheel.height, w);
+  x.ft_sprite_provide(layout.sprites.flavour_wheel_classic, wheel.width, wheel.height, w);
   x.ft_free(w);
   const bytes = new TextEncoder().encode(text);
   const s = put(bytes);
@@ -43,7 +58,7 @@ export function replayInModule(text) {
     const p = x.ft_session_hash();
     return new TextDecoder().decode(new Uint8Array(x.memory.buffer, p, 16));
   };
-  return { x, layout: readLayout(x), hash };
+  return { x, layout, hash };
 }
 
 
