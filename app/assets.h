@@ -8,8 +8,11 @@
 
 namespace app {
 
+using common::ArtName;
 using common::font_count;
+using common::font_names;
 using common::sprite_count;
+using common::sprite_names;
 using common::SpriteId;
 
 // A sprite's image made by the platform itself (the browser rasterises the

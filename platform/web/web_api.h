@@ -13,10 +13,11 @@
 //   2. For every sprite the host draws itself (the wheel image and the plain
 //      wheel without its names, rasterised from SVG by the browser): ft_alloc
 //      w*h*4 bytes, write straight-alpha RGBA, ft_sprite_provide(id, w, h,
-//      ptr); the core copies it. The wheel image may be left out (it could
-//      not be loaded): the app then runs without the wheel, its sprite empty
-//      (width 0), and the lists' tab says the wheel is unavailable. Without
-//      the plain wheel the zoomed wheel shows the wheel image, names and all.
+//      ptr), the id by its name in ft_layout(); the core copies it. The
+//      wheel image may be left out (it could not be loaded): the app then
+//      runs without the wheel, its sprite empty (width 0), and the lists' tab
+//      says the wheel is unavailable. Without the plain wheel the zoomed
+//      wheel shows the wheel image, names and all.
 //      Or, to draw a wheel only once the app runs: ft_sprite_expect(id, w, h)
 //      now, which gives the app a blank image of that size, and after
 //      ft_start ft_sprite_fill(id, w, h, ptr) with its pixels (0 once taken;
@@ -209,8 +210,13 @@ const void* ft_font_info(int id);
 // reader in type ("u8", "i32", "u32", "f32", "rgb": three bytes r, g, b);
 // an enum value has type 0 ("cmdType.glyphs", "surfaceOpKind.destroy"). The
 // groups: drawList (DrawListView), cmd (DrawCmd), cmdType, quad (GlyphQuad),
-// surfaceOp (SurfaceOp), surfaceOpKind, sprite (SpriteInfo), font (FontInfo).
-// Fields are named as in the structs; padding is left out.
+// surfaceOp (SurfaceOp), surfaceOpKind, sprite (SpriteInfo), font (FontInfo),
+// node (NodeView), role, leads, semantics (SemanticsView); and the art's ids,
+// type 0, by the names common/art.h gives them without their prefix:
+// "sprites.flavour_wheel_classic" is spr_flavour_wheel_classic's id, the one
+// ft_sprite_provide takes its image at, and "fonts.wheel_bold" the first of
+// font_wheel_bold's sizes. Fields are named as in the structs; padding is
+// left out.
 const void* ft_layout();
 
 int ft_settings_dirty();

@@ -3,11 +3,15 @@
 // without a number to update in the JavaScript.
 #include "platform/web/web_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
+#include <string_view>
 #include <type_traits>
 
+#include "app/assets.h"
 #include "platform/web/web_api.h"
 #include "runtime/colour.h"
 #include "runtime/draw_list.h"
@@ -51,7 +55,7 @@ static_assert(sizeof(Entry) == 12 && offsetof(Entry, value) == 4 && offsetof(Ent
 #define FT_VALUE(group, E, value) \
   { group "." #value, static_cast<std::int32_t>(E::value), nullptr }
 
-constexpr Entry entries[] = {
+constexpr Entry structs[] = {
     FT_SIZE("drawList", web::DrawListView),
     FT_FIELD("drawList", web::DrawListView, cmds),
     FT_FIELD("drawList", web::DrawListView, cmd_count),
@@ -161,13 +165,60 @@ constexpr Entry entries[] = {
 #undef FT_FIELD
 #undef FT_VALUE
 
+// The art's ids by name, "sprites.<name>" and "fonts.<name>" (a font face's
+// first size), made from the app's own names (common/art.h): the host uploads the
+// wheel's art into the slot the core draws it from, however the ids move.
+constexpr std::size_t text_size(std::string_view group, std::span<const app::ArtName> names) {
+  std::size_t size = 0;
+  for (const app::ArtName& n : names)
+    size += group.size() + 1 + std::string_view(n.name).size() + 1;
+  return size;
+}
+
+template <std::size_t N>
+constexpr std::array<char, N> names_text(std::string_view group,
+                                         std::span<const app::ArtName> names) {
+  std::array<char, N> text{};
+  std::size_t at = 0;
+  for (const app::ArtName& n : names) {
+    for (char c : group) text[at++] = c;
+    text[at++] = '.';
+    for (char c : std::string_view(n.name)) text[at++] = c;
+    text[at++] = '\0';
+  }
+  return text;
+}
+
+constexpr auto sprite_text =
+    names_text<text_size("sprites", app::sprite_names)>("sprites", app::sprite_names);
+constexpr auto font_text =
+    names_text<text_size("fonts", app::font_names)>("fonts", app::font_names);
+
+constexpr std::size_t entry_count =
+    std::size(structs) + std::size(app::sprite_names) + std::size(app::font_names);
+
+constexpr std::array<Entry, entry_count> entries = [] {
+  std::array<Entry, entry_count> all{};
+  std::size_t at = 0;
+  for (const Entry& e : structs) all[at++] = e;
+  const auto add = [&](const char* text, std::span<const app::ArtName> names) {
+    for (const app::ArtName& n : names) {
+      all[at++] = {text, static_cast<std::int32_t>(n.id), nullptr};
+      text += std::string_view(text).size() + 1;
+    }
+  };
+  add(sprite_text.data(), app::sprite_names);
+  add(font_text.data(), app::font_names);
+  return all;
+}();
+
 struct Layout {
   std::uint32_t count;
   const Entry* entries;
 };
 static_assert(sizeof(Layout) == 8 && offsetof(Layout, entries) == 4);
 
-constexpr Layout layout{std::size(entries), entries};
+constexpr Layout layout{entries.size(), entries.data()};
 
 }  // namespace
 

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { browserSuite, client, drawList, frames, open, pixel, untilFrame } from './browser.mjs';
+import { artIds } from './module.mjs';
 
 const suite = browserSuite();
 const { skip } = suite;
@@ -212,7 +213,7 @@ test('the whole app by keyboard alone', { skip }, async () => {
   await key('Enter', 140);
   assert.equal(await title(page), 'Flavour wheel · Flavour Tree');
   const angle = async () => (await drawList(page)).cmds.filter((c) => c.type === 'sprite' &&
-    c.resource === 4).at(-1).rotation;
+    c.resource === artIds().sprites.flavour_wheel_classic).at(-1).rotation;
   await key('ArrowDown', 90);
   assert.ok(Math.abs(await angle() + 360 / 85) < 0.01, `one attribute on: ${await angle()}`);
   await key('Home', 120);

@@ -7,8 +7,10 @@ import {
   browserSuite, dismissDisclaimer, drawList, failsInFirefox, frames, near, needsCdp, notesSeen, open,
   phone, pixel, swipe, tap, untilFrame,
 } from './browser.mjs';
+import { artIds } from './module.mjs';
 
-const spr = { button: 0, textbox: 3, wheel: 4 };
+const { sprites: art } = artIds();
+const spr = { button: art.button, textbox: art.textbox, wheel: art.flavour_wheel_classic };
 const floral = [218, 13, 104];
 const suite = browserSuite();
 const { skip } = suite;

@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { reserve } from '../../platform/web/site/back.js';
 import { browserArgs, browserSuite, findChromium, notesSeen, phone, root } from './browser.mjs';
+import { artIds } from './module.mjs';
 
 const suite = browserSuite();
 const { skip } = suite;
@@ -72,7 +73,8 @@ async function launch(t, { seenNotes = true, whileLoading = null } = {}) {
       .some((c) => c.type === 'surface'),
     // The colours of the list's buttons, which tell one list from another.
     list: async () => (await value('window.flavourTree.drawList()')).cmds
-      .filter((c) => c.type === 'sprite' && c.resource === 0 && c.colour.some((v) => v !== 0))
+      .filter((c) => c.type === 'sprite' && c.resource === artIds().sprites.button &&
+        c.colour.some((v) => v !== 0))
       .map((c) => c.colour.join(',')).join(' '),
   };
   await page.goto(`${suite.server.url}?record`);

@@ -3,15 +3,20 @@
 // draw list read through the host's readers of the module's layout table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { Core as HostCore } from '../../platform/web/site/core.js';
 import { readDrawList, readLayout, readStruct } from '../../platform/web/site/layout.js';
-import { builtModule } from './module.mjs';
+import { artIds, builtModule } from './module.mjs';
 import { instantiate } from './wasi.mjs';
 
 const { skip, module } = builtModule();
 
-// Ids from common/art.h.
-const spr = { button: 0, textbox: 3, wheel: 4, plain: 7, count: 9 };
-const font = { button: 0, header: 1, labels: 4, count: 14 };
+// Ids by their names in common/art.h, as the module's layout table gives them.
+const { sprites, fonts } = artIds();
+const spr = { button: sprites.button, textbox: sprites.textbox,
+  wheel: sprites.flavour_wheel_classic, plain: sprites.flavour_wheel_plain,
+  count: Object.keys(sprites).length };
+const font = { button: fonts.button, header: fonts.textbox_header, labels: fonts.wheel_bold,
+  count: 14 };
 const wheelSize = 1200;
 
 // One instance of the module, driven as the host drives it.
@@ -381,6 +386,55 @@ test('the wheel\'s zoom from the host: two fingers, and zoom numbers kept safe',
     core.step(40);
     assert.ok(Math.abs(zoom() - want) < 1e-4, `ft_zoom(${args}): ${zoom()}`);
   }
+});
+
+// The page finds the wheel's slots by name (core.js), where a name the
+// module's table lacks stops it. The art it puts in them must be what the
+// core then draws: the wheel with its names at rest, the plain disc zoomed.
+test('the host puts the wheel\'s art where the core draws the wheel from', { skip }, () => {
+  const host = new HostCore(instantiate(module));
+  const { flavour_wheel_classic: classic, flavour_wheel_plain: plain } = host.wheelSprites;
+  // Each image told apart by the alpha of its corner pixel.
+  const art = { 1: 'the wheel', 2: 'the plain disc' };
+  const image = (mark) => {
+    const rgba = new Uint8Array(wheelSize * wheelSize * 4);
+    rgba.fill(255, 0, 3);
+    rgba[3] = mark;
+    return rgba;
+  };
+  host.provideSettings('[version]\nnumber=120\n', 0); // notes seen
+  host.provideSprite(classic, wheelSize, wheelSize, image(1));
+  host.provideSprite(plain, wheelSize, wheelSize, image(2));
+  assert.equal(host.x.ft_start(1080, 1920, 1), 0);
+
+  let frame = 0;
+  const stepTo = (end) => {
+    for (; frame < end; ++frame) host.x.ft_step();
+  };
+  const tap = (x, y) => {
+    host.x.ft_pointer_down(x, y);
+    stepTo(frame + 1);
+    host.x.ft_pointer_up(x, y);
+    stepTo(frame + 1);
+  };
+  // The art of each tinted sprite drawn that is one of the two images.
+  const drawnArt = () => host.decodeList().cmds
+    .filter((c) => c.type === 'sprite' && !isBlack(c))
+    .map((c) => art[host.sprite(c.resource).rgba?.[3]])
+    .filter((what) => what);
+
+  stepTo(83);
+  tap(360, 640); // the disclaimer's card away
+  stepTo(150);
+  tap(24, 640); // the mode switch's tab
+  stepTo(250);
+  assert.deepEqual(drawnArt(), ['the wheel'], 'at rest');
+  host.x.ft_pointer_down(300, 640);
+  host.x.ft_pointer2_down(500, 640);
+  stepTo(frame + 1);
+  host.x.ft_pointer2_move(700, 640);
+  stepTo(frame + 1);
+  assert.deepEqual(drawnArt(), ['the plain disc'], 'zoomed');
 });
 
 test('typing from the host: the search opens with it, and bad code points are ignored', { skip },

@@ -8,6 +8,7 @@ import {
   browserSuite, dismissDisclaimer, drawList, frames, launchBrowser, near, open, phone, swipe, tap,
   untilFrame,
 } from './browser.mjs';
+import { artIds } from './module.mjs';
 import { decodePng } from './png.mjs';
 
 const suite = browserSuite();
@@ -74,8 +75,8 @@ test('a rotation letterboxes the app, which keeps its shape and its taps', { ski
     'FLORAL where the app says it is');
   await tap(page, 150, 288); // FRUITY
   await frames(page, 50);
-  const bars = (await drawList(page)).cmds.filter((c) => c.type === 'sprite' && c.resource === 0
-    && c.colour.some((v) => v !== 0));
+  const bars = (await drawList(page)).cmds.filter((c) => c.type === 'sprite' &&
+    c.resource === artIds().sprites.button && c.colour.some((v) => v !== 0));
   assert.ok(bars.length > 0 && bars.every((c) => !near(c.colour, floral, 0)),
     'the tap opened FRUITY\'s list');
   await ctx.close();

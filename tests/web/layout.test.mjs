@@ -44,6 +44,22 @@ test('the table describes whole structs, fields apart and aligned', { skip }, ()
   }
 });
 
+// The host finds art by name: every sprite has one, each font face one (for
+// its first size), and each name reads whole.
+test('the table names each sprite and each font face by its id', { skip }, () => {
+  const x = instantiate(module);
+  const { sprites, fonts } = readLayout(x);
+  assert.equal(x.ft_start(1080, 1920, 1), 0);
+  assert.deepEqual(Object.values(sprites).sort((a, b) => a - b),
+    [...Array(x.ft_sprite_count()).keys()]);
+  const faces = Object.values(fonts);
+  assert.ok(faces.includes(0), `${faces}`);
+  assert.equal(new Set(faces).size, faces.length, 'faces apart');
+  assert.ok(faces.every((id) => id >= 0 && id < x.ft_font_count()), `${faces}`);
+  for (const name of [...Object.keys(sprites), ...Object.keys(fonts)])
+    assert.match(name, /^[a-z][a-z_]*$/);
+});
+
 // Frame by frame through the disclaimer, the tree, a drag, the back key and
 // the wheel, with what the host does at each frame.
 const session = {
@@ -67,11 +83,11 @@ test('every frame of a session reads as a draw list that holds together', { skip
   };
   const seen = new TextEncoder().encode('[version]\nnumber=120\n');
   x.ft_settings_provide(put(seen), seen.length, 0);
-  const wheel = 4, size = 1200;  // spr_flavour_wheel_classic in app/assets.h
+  const layout = readLayout(x);
+  const wheel = layout.sprites.flavour_wheel_classic, size = 1200;
   x.ft_sprite_provide(wheel, size, size, put(new Uint8Array(size * size * 4).fill(255)));
   assert.equal(x.ft_start(1080, 1920, 1), 0);
 
-  const layout = readLayout(x);
   const sprites = Array.from({ length: x.ft_sprite_count() },
     (_, id) => readStruct(x.memory, layout, 'sprite', x.ft_sprite_info(id)));
   const { rgba, ...info } = sprites[wheel];

@@ -13,8 +13,11 @@ import {
   browserArgs, browserSuite, dismissDisclaimer, dist, drawList, engine, findChromium, frames, near,
   failsInFirefox, needsCdp, notesSeen, open, phone, pixel, root, tap,
 } from './browser.mjs';
+import { artIds } from './module.mjs';
 
-const spr = { textbox: 3, wheel: 4, toWheel: 5 };
+const { sprites: art } = artIds();
+const spr = { textbox: art.textbox, wheel: art.flavour_wheel_classic,
+  toWheel: art.button_toggle_to_classic };
 const floral = [218, 13, 104];
 const suite = browserSuite();
 const { skip } = suite;

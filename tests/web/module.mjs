@@ -20,6 +20,20 @@ export function builtModule() {
   return { skip, module: skip ? null : new WebAssembly.Module(readFileSync(wasmFile)) };
 }
 
+// The sprite and font ids by name, from the built module's layout table:
+// { sprites: { button: 0, ... }, fonts: { ... } }; none where the module is
+// not built, whose tests skip.
+let ids = null;
+export function artIds() {
+  if (!existsSync(wasmFile)) return { sprites: {}, fonts: {} };
+  if (!ids) {
+    const module = new WebAssembly.Module(readFileSync(wasmFile));
+    const { sprites, fonts } = readLayout(instantiate(module));
+    ids = { sprites, fonts };
+  }
+  return ids;
+}
+
 // The module replaying a session's text, started; the wheel's pixels are the
 // desktop build's, so both grab it alike, and as the page does it is given
 // the plain wheel too, which the zoomed wheel draws its names over.
@@ -30,11 +44,11 @@ export function replayInModule(text) {
     new Uint8Array(x.memory.buffer).set(bytes, ptr);
     return ptr;
   };
-  // spr_flavour_wheel_classic and spr_flavour_wheel_plain in common/art.h.
-  for (const [id, name] of [[4, 'spr_flavour_wheel_classic'], [7, 'spr_flavour_wheel_plain']]) {
-    const wheel = decodePng(readFileSync(`${art}${name}.png`));
+  const layout = readLayout(x);
+  for (const name of ['flavour_wheel_classic', 'flavour_wheel_plain']) {
+    const wheel = decodePng(readFileSync(`${art}spr_${name}.png`));
     const w = put(wheel.data);
-    x.ft_sprite_provide(id, wheel.width, wheel.height, w);
+    x.ft_sprite_provide(layout.sprites[name], wheel.width, wheel.height, w);
     x.ft_free(w);
   }
   const bytes = new TextEncoder().encode(text);
@@ -47,7 +61,7 @@ export function replayInModule(text) {
     const p = x.ft_session_hash();
     return new TextDecoder().decode(new Uint8Array(x.memory.buffer, p, 16));
   };
-  return { x, layout: readLayout(x), hash };
+  return { x, layout, hash };
 }
 
 

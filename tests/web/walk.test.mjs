@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { launch, missing, tooOld } from './engines.mjs';
 import { dist, root, serve } from './browser.mjs';
+import { artIds } from './module.mjs';
 
 const categories = ['FLORAL', 'FRUITY', 'SOUR/FERMENTED', 'GREEN/VEGETATIVE', 'OTHER', 'ROASTED',
   'SPICES', 'NUTTY/COCOA', 'SWEET'];
@@ -80,10 +81,14 @@ async function windowsAfter(d) {
 }
 
 // A logical point of the app in CSS pixels, and the wheel as drawn: its
-// art with names (4), or zoomed, the plain disc its names are set over (7).
+// art with names, or zoomed, the plain disc its names are set over.
 const client = (d, x, y) => d.eval(([a, b]) => window.flavourTree.toClient(a, b), [x, y]);
-const wheel = (d) => d.eval(() => window.flavourTree.drawList().cmds
-  .filter((c) => c.type === 'sprite' && (c.resource === 4 || c.resource === 7)).at(-1) ?? null);
+const wheel = (d) => {
+  const { flavour_wheel_classic: art, flavour_wheel_plain: plain } = artIds().sprites;
+  return d.eval(([a, b]) => window.flavourTree.drawList().cmds
+    .filter((c) => c.type === 'sprite' && (c.resource === a || c.resource === b)).at(-1) ?? null,
+  [art, plain]);
+};
 
 // The wheel once it has come to rest: as drawn, unchanged for ten frames.
 // Its place counts too: it slides in from the side neither turned nor zoomed.

@@ -13,8 +13,14 @@ import {
   browserSuite, client, dismissDisclaimer, drawList, frames, near, notesSeen, open, phone, pixel, root,
   tap, untilFrame,
 } from './browser.mjs';
+import { artIds } from './module.mjs';
 
 const suite = browserSuite();
+const { sprites, fonts } = artIds();
+const sprite = { wheel: sprites.flavour_wheel_classic, plain: sprites.flavour_wheel_plain,
+  card: sprites.textbox, tab: sprites.button_toggle_to_classic };
+// The first of the zoomed wheel's name fonts, which come last.
+const labelFonts = fonts.wheel_bold;
 const artTool = `${root}build/release/assets/ft_wheel_art`;
 const skip = suite.skip || (!existsSync(artTool) && 'the native build has no ft_wheel_art');
 if (skip && process.env.FT_WEB_TESTS_REQUIRED) throw new Error(skip);
@@ -28,7 +34,8 @@ const layout = () => execFileSync(artTool, ['--layout'], { encoding: 'utf8' })
 
 // The logical point over the middle of a node's segment, as the wheel is drawn now.
 async function over(page, segment) {
-  const wheel = (await drawList(page)).cmds.filter((c) => c.type === 'sprite' && c.resource === 4)
+  const wheel = (await drawList(page)).cmds.filter((c) => c.type === 'sprite' &&
+    c.resource === sprite.wheel)
     .at(-1);
   const r = ((segment.inner + segment.outer) / 2) * wheel.xscale;
   const d = (((segment.from + segment.to) / 2 + wheel.rotation) * Math.PI) / 180;
@@ -51,7 +58,8 @@ test('a tap on LEMON reads its card; a tap on BERRY opens its list', { skip }, a
   await frames(page, 40);
   assert.deepEqual(await mirror(page, 'h2'), ['LEMON'], 'LEMON\'s card over the wheel');
   assert.equal(await page.evaluate(() => document.title), 'Flavour wheel · Flavour Tree');
-  const card = (await drawList(page)).cmds.find((c) => c.type === 'sprite' && c.resource === 3);
+  const card = (await drawList(page)).cmds.find((c) => c.type === 'sprite' &&
+    c.resource === sprite.card);
   await tap(page, card.x, card.y); // a tap on the card closes it
   await frames(page, 40);
   assert.deepEqual(await mirror(page, 'h2'), []);
@@ -79,7 +87,7 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
     const ctx = await suite.browser.newContext(phone);
     await notesSeen(ctx);
     const page = await ctx.newPage();
-    await page.addInitScript(() => {
+    await page.addInitScript((ids) => {
       let go;
       const art = new Promise((resolve) => (go = resolve));
       const decode = HTMLImageElement.prototype.decode;
@@ -101,8 +109,8 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
       const look = () => {
         const list = window.flavourTree.drawList();
         const sprites = (id) => list.cmds.filter((c) => c.type === 'sprite' && c.resource === id);
-        seen.push({ frame: ++frame, tab: sprites(5).at(-1)?.x ?? null,
-          drawn: sprites(4).length > 0, wheelIn });
+        seen.push({ frame: ++frame, tab: sprites(ids.tab).at(-1)?.x ?? null,
+          drawn: sprites(ids.wheel).length > 0, wheelIn });
         while (steps.length > 0 && frame >= steps[0][0]) steps.shift()[1]();
       };
       const instantiate = WebAssembly.instantiateStreaming;
@@ -116,7 +124,7 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
         return { module, instance: { exports } };
       };
       addEventListener('load', () => window.flavourTree.wheelReady.then(() => (wheelIn = true)));
-    });
+    }, { tab: sprite.tab, wheel: sprite.wheel });
     await page.goto(suite.server.url);
     assert.ok(await page.evaluate(() => window.flavourTree.wheelReady) > 0);
     await untilFrame(page, 60);
@@ -137,8 +145,6 @@ test('a tap on the wheel\'s tab before its art is in waits for it, never blank',
     await ctx.close();
   });
 
-const sprite = { wheel: 4, plain: 7 };
-const labelFonts = 4; // font_wheel_bold, the first of the zoomed wheel's name fonts
 
 // The wheel as drawn: its tinted sprite, not the shadow under it.
 const wheelOf = (list) => list.cmds.filter((c) => c.type === 'sprite' &&

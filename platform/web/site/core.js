@@ -25,6 +25,9 @@ export class Core {
     this.head = need(this.layout, 'drawList', 'cmds', 'cmd_count', 'quads', 'quad_count',
       'surface_ops', 'surface_op_count', 'view_x', 'view_y',
       'backdrop_r', 'backdrop_g', 'backdrop_b');
+    // The slots the wheel's art goes into, by the names the core draws them by.
+    this.wheelSprites = need(this.layout, 'sprites',
+      'flavour_wheel_classic', 'flavour_wheel_plain');
   }
 
   // Typed views of the memory, made again whenever it has grown.

@@ -19,8 +19,6 @@ import { easedEvery, takeWaiting, Updates } from './update.js';
 const build = '@FT_BUILD@';
 const pinnedUrl = (file) => `${file}?b=${build}`;
 
-// spr_flavour_wheel_classic and spr_flavour_wheel_plain in common/art.h.
-const wheelSprite = 4, plainWheelSprite = 7;
 const canvas = document.getElementById('screen');
 const message = document.getElementById('message');
 const messageText = document.getElementById('message-text');
@@ -306,7 +304,9 @@ async function start() {
   core = c;
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
-  const wheels = [[wheelSprite, wheel], [plainWheelSprite, plainWheel]].filter(([, svg]) => svg);
+  const ids = core.wheelSprites;
+  const wheels = [[ids.flavour_wheel_classic, wheel], [ids.flavour_wheel_plain, plainWheel]]
+    .filter(([, svg]) => svg);
   // A replayed session's own input may reach the wheel at once, and a link
   // may open the wheel: there the art is drawn before the start, and what
   // cannot be drawn is left out.
@@ -432,7 +432,8 @@ async function drawWheels(wheels, user) {
     return;
   }
   user.release();
-  wheelsIn.resolve(core.sprite(wheelSprite)?.width > 0 ? performance.now() : null);
+  const hasWheel = core.sprite(core.wheelSprites.flavour_wheel_classic)?.width > 0;
+  wheelsIn.resolve(hasWheel ? performance.now() : null);
 }
 
 // A page being left (reloaded, or another opened in its place) has its
