@@ -31,7 +31,9 @@ class controller_flavour_wheel_classic : public rt::Element, public WheelTurn {
   // wheel coasts whenever its speed is not 0 and no finger holds it.
   enum class Hold {
     none,
-    pressed,   // one finger down on the disc that can still be a tap
+    // One finger down on the disc that can still be a tap: it stopped no
+    // coast and has moved less than a tap may.
+    pressed,
     turning,   // one finger turning it
     pinching,  // from a second finger down until both are up: nothing turns it
   };
