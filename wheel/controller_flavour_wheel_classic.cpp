@@ -18,7 +18,6 @@
 namespace wheel {
 
 namespace {
-constexpr double ease = 0.1;  // share of the gap to the target the drawn angle covers a frame
 // A hold is a tap while it turns the wheel less than this many degrees and
 // the finger strays less than this many px from where it went down.
 constexpr double tap_turn = 2;
@@ -42,16 +41,6 @@ void controller_flavour_wheel_classic::on_create() {
   sprite_index = common::spr_flavour_wheel_classic;
   const double w = world().assets().sprites[sprite_index].width;
   const double W = common::globals(world()).W;
-  v_anglecurrent = 0;
-  v_angle = 0;
-  v_angle_old = 0;
-  v_flicking = 0;
-  v_flick_angle_start = 0;
-  v_flickvelocity = 0;
-  v_flickvelocity_max = 20;
-  v_flickfriction = 0.05;
-  v_flicktime = 0;
-  v_flicktime_cut = 45;
   v_scale = 2 / w * (W / 6 * 5);
   mask_scale = v_scale;
   v_xmove_sin = 0;
@@ -84,58 +73,41 @@ void controller_flavour_wheel_classic::spin() {
   tree::textbox* card = open_card();
   const bool on_card =
       card && rt::point_in_bbox(w.assets().sprites[card->sprite_index], card->x, card->y, p.x, p.y);
-  if (on_card && p.tapped() && !v_pinching && card->v_textbox_state == common::slide_resting)
+  if (on_card && p.tapped() && v_hold != Hold::pinching &&
+      card->v_textbox_state == common::slide_resting)
     close_card();
 
   // Grab: only on the disc itself, as it was drawn last frame. Zoomed, the
-  // disc reaches under the tabs, whose presses stay theirs.
-  if (p.pressed && !on_card && !v_pinching && !on_tab(p.x, p.y) &&
+  // disc reaches under the tabs, whose presses stay theirs. A press that
+  // stops a coast is no tap.
+  if (p.pressed && !on_card && v_hold != Hold::pinching && !on_tab(p.x, p.y) &&
       rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, mask_x, mask_y,
                                 mask_scale * mask_zoom, mask_scale * mask_zoom, mask_angle, p.x,
                                 p.y)) {
-    v_tap_armed = v_flickvelocity == 0;
+    set_hold(v_flickvelocity == 0 ? Hold::pressed : Hold::turning);
     v_tap_x = p.x;
     v_tap_y = p.y;
-    v_flicking = 1;
-    v_angle_old = v_angle;
-    v_flick_angle_start = rt::point_direction(cx, cy, p.x, p.y);
-    v_flick_angle_last = v_flick_angle_start;
-    v_flick_turn = 0;
-    v_flicktime = 0;
-    v_flickvelocity = 0;
+    grab(rt::point_direction(cx, cy, p.x, p.y));
   }
 
-  // Follow: the target turns as far as the finger has turned about the centre.
-  if (v_flicking == 1) {
-    ++v_flicktime;
-    const double flickcurrentangle = rt::point_direction(cx, cy, p.x, p.y);
-    follow_finger(flickcurrentangle);
-    const double flickanglediff = v_flick_turn;
+  if (held()) {
+    follow(rt::point_direction(cx, cy, p.x, p.y));
     if (std::abs(v_flick_turn) >= tap_turn || distance(v_tap_x, v_tap_y, p.x, p.y) >= tap_stray)
-      v_tap_armed = false;
+      set_hold(Hold::turning);
     if (!p.held) {
-      if (v_tap_armed && p.tapped())
+      if (v_hold == Hold::pressed && p.tapped())
         if (const lexicon::Node* node = node_at(p.x, p.y)) read(*node);
-      v_tap_armed = false;
-      // A quick hold leaves the wheel coasting at its average speed.
-      if (v_flicktime < v_flicktime_cut)
-        v_flickvelocity =
-            std::clamp(flickanglediff / v_flicktime, -v_flickvelocity_max, v_flickvelocity_max);
-      v_flicking = 0;
+      release();
+      set_hold(Hold::none);
     }
-    v_angle = v_angle_old - flickanglediff;
   }
 
-  // Coast, slowing by a constant step a frame.
-  if (v_flickvelocity != 0) {
-    v_angle -= v_flickvelocity;
-    if (std::abs(v_flickvelocity) > v_flickfriction)
-      v_flickvelocity -= std::copysign(v_flickfriction, v_flickvelocity);
-    else
-      v_flickvelocity = 0;
-  }
+  step();
+}
 
-  v_anglecurrent += (v_angle - v_anglecurrent) * ease;
+void controller_flavour_wheel_classic::set_hold(Hold hold) {
+  v_hold = hold;
+  v_flicking = held() ? 1 : 0;
 }
 
 bool controller_flavour_wheel_classic::on_tab(double px, double py) const {
@@ -156,11 +128,9 @@ void controller_flavour_wheel_classic::zoom_input() {
   const double spread = std::max(distance(p.x, p.y, sx, sy), 1.0);
   if (p.held && in.second_held) {
     // A finger that comes down anew starts the pinch from where things stand.
-    if (!v_pinching || p.pressed || in.second_pressed) {
+    if (v_hold != Hold::pinching || p.pressed || in.second_pressed) {
       // A second finger ends a hold where the wheel stands: no coast, no tap.
-      v_pinching = true;
-      v_flicking = 0;
-      v_tap_armed = false;
+      set_hold(Hold::pinching);
       v_flickvelocity = 0;
       v_pinch_distance = spread;
       v_pinch_zoom = zoom.zoom();
@@ -171,11 +141,11 @@ void controller_flavour_wheel_classic::zoom_input() {
     v_zoom_goal = zoom.zoom();
     return;
   }
-  if (v_pinching) {
-    if (!p.held && !in.second_held) v_pinching = false;
+  if (v_hold == Hold::pinching) {
+    if (!p.held && !in.second_held) set_hold(Hold::none);
     return;
   }
-  if (v_flicking == 1) return;
+  if (held()) return;
   if (in.zoom != 1) {
     v_zoom_goal = clamp_zoom(v_zoom_goal * in.zoom);
     v_zoom_focus_x = in.zoom_x + w.view().view.x;
@@ -186,16 +156,6 @@ void controller_flavour_wheel_classic::zoom_input() {
     if (std::abs(rt::ln(v_zoom_goal / next)) < 0.002) next = v_zoom_goal;
     zoom.zoom_about(v_zoom_focus_x, v_zoom_focus_y, next);
   }
-}
-
-// The turn so far goes on by this frame's step, so it can pass half a turn
-// and keep going. It is then snapped to the direct difference plus whole
-// turns: under half a turn it is exactly that difference.
-void controller_flavour_wheel_classic::follow_finger(double direction) {
-  const double carried = v_flick_turn + rt::angle_difference(v_flick_angle_last, direction);
-  const double direct = rt::angle_difference(v_flick_angle_start, direction);
-  v_flick_turn = direct + 360 * std::round((carried - direct) / 360);
-  v_flick_angle_last = direction;
 }
 
 const lexicon::Node* controller_flavour_wheel_classic::node_at(double px, double py) const {
@@ -340,7 +300,7 @@ void controller_flavour_wheel_classic::on_key(int code) {
     if (code == rt::key_back || code == rt::key_escape) return;
   }
   if (code == rt::key_back) return world().end_app();
-  if (v_state != common::slide_resting || v_flicking == 1) return;
+  if (v_state != common::slide_resting || held()) return;
   static const double segment = attribute_share();
   if (code == rt::key_down || code == rt::key_right) v_angle -= segment;
   if (code == rt::key_up || code == rt::key_left) v_angle += segment;

@@ -13,11 +13,13 @@
 #include "runtime/element.h"
 #include "tree/textbox.h"
 #include "wheel/wheel_labels.h"
+#include "wheel/wheel_turn.h"
 #include "wheel/wheel_zoom.h"
 
 namespace wheel {
 
-class controller_flavour_wheel_classic : public rt::Element {
+// Its turn is a base, so the angles and the speed read as its own fields.
+class controller_flavour_wheel_classic : public rt::Element, public WheelTurn {
  public:
   void on_create() override;
   void on_update() override;
@@ -25,30 +27,28 @@ class controller_flavour_wheel_classic : public rt::Element {
   void on_describe(rt::Semantics& out) const override;
   void on_key(int code) override;
 
-  int sprite_index = 0;            // the wheel image, also its collision mask
-  double v_anglecurrent = 0;       // the drawn rotation, easing toward v_angle
-  double v_angle = 0;              // the target rotation; never wrapped
-  double v_angle_old = 0;          // v_angle at the grab
-  int v_flicking = 0;              // 1 while held
-  double v_flick_angle_start = 0;  // direction from the centre to the pointer at the grab
-  double v_flick_angle_last = 0;   // that direction in the last frame of the hold
-  double v_flick_turn = 0;         // how far the finger has turned about the centre, degrees
-  double v_flickvelocity = 0;      // coasting speed, degrees a frame; positive turns clockwise
-  double v_flickvelocity_max = 0;
-  double v_flickfriction = 0;  // speed lost a frame while coasting
-  int v_flicktime = 0;         // frames since the grab, the grab's own counting 1
-  int v_flicktime_cut = 0;     // a hold this long or longer leaves no coast
-  double v_scale = 0;          // draw scale: the drawn radius is 5/6 of the screen width
+  // What the fingers are doing with the wheel. A coast is no hold: the
+  // wheel coasts whenever its speed is not 0 and no finger holds it.
+  enum class Hold {
+    none,
+    // One finger down on the disc that can still be a tap: it stopped no
+    // coast and has moved less than a tap may.
+    pressed,
+    turning,   // one finger turning it
+    pinching,  // from a second finger down until both are up: nothing turns it
+  };
+
+  int sprite_index = 0;  // the wheel image, also its collision mask
+  Hold v_hold = Hold::none;
+  int v_flicking = 0;  // 1 while one finger holds it, pressed or turning; set with v_hold
+  double v_scale = 0;  // draw scale: the drawn radius is 5/6 of the screen width
   double mask_scale = 0;
   double v_xmove_sin = 0;  // slide angle, 0 to 90
   double v_xmove_sin_speed = 0;
-  int v_state = 0;        // a slide state; it leaves back the way it came
-  double v_xoffset = 0;   // centre x when fully out, left of the screen
-  double mask_angle = 0;  // the mask's rotation: the angle drawn last frame
-  // The hold can still be a tap: it began on the disc, not coasting, and has
-  // moved less than a tap may.
-  bool v_tap_armed = false;
-  double v_tap_x = 0, v_tap_y = 0;  // where it went down
+  int v_state = 0;                  // a slide state; it leaves back the way it came
+  double v_xoffset = 0;             // centre x when fully out, left of the screen
+  double mask_angle = 0;            // the mask's rotation: the angle drawn last frame
+  double v_tap_x = 0, v_tap_y = 0;  // where the hold went down
 
   // The zoom and the part of the screen it shows; the mask as drawn last
   // frame goes with it: its centre and zoom (x, y and 1 unzoomed).
@@ -58,10 +58,8 @@ class controller_flavour_wheel_classic : public rt::Element {
   // about a point that stays where it is.
   double v_zoom_goal = 1;
   double v_zoom_focus_x = 0, v_zoom_focus_y = 0;
-  // Two fingers down: from when the second went down until both are up,
-  // nothing turns the wheel. The pinch keeps the point first between them
-  // between them, zoomed by how far they have spread.
-  bool v_pinching = false;
+  // The pinch keeps the point first between the fingers between them,
+  // zoomed by how far they have spread.
   double v_pinch_distance = 0, v_pinch_zoom = 1;
   double v_pinch_x = 0, v_pinch_y = 0;  // that point, unzoomed
 
@@ -75,7 +73,8 @@ class controller_flavour_wheel_classic : public rt::Element {
   void zoom_input();
   bool on_tab(double px, double py) const;
   void draw_labels(rt::Canvas& canvas, double cx, double cy, double scale);
-  void follow_finger(double direction);
+  void set_hold(Hold hold);
+  bool held() const { return v_hold == Hold::pressed || v_hold == Hold::turning; }
   void read(const lexicon::Node& node);
   tree::textbox* open_card();
   void close_card();
