@@ -4,11 +4,6 @@ namespace common {
 
 Globals& globals(rt::World& world) { return *static_cast<Globals*>(world.user); }
 
-Box box_over(const rt::Sprite& s, double x, double y) {
-  const double left = x - s.xorigin, top = y - s.yorigin;
-  return {left + s.bbox_left, top + s.bbox_top, left + s.bbox_right + 1, top + s.bbox_bottom + 1};
-}
-
 void init_history(rt::World& world) {
   auto& list = globals(world).history;
   list = std::make_unique<std::vector<std::string>>();

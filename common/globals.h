@@ -1,7 +1,6 @@
 // The app's shared state, kept across scenes: the asked-for motion, the
-// breadcrumb list, the screen's size and scrollable height, the tabs' boxes
-// that other elements leave their taps to, and what the next scene opens on
-// (a node, the wheel, the search and its text).
+// breadcrumb list, the screen's size and scrollable height, and what the
+// next scene opens on (a node, the wheel, the search and its text).
 #pragma once
 #include <memory>
 #include <string>
@@ -10,17 +9,6 @@
 #include "runtime/world.h"
 
 namespace common {
-
-// An upright box in scene px, right and bottom edges outside it; empty until set.
-struct Box {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool contains(double x, double y) const {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
-};
-
-// The box of a sprite drawn at (x, y), scale 1: the one its taps are tested on.
-Box box_over(const rt::Sprite& s, double x, double y);
 
 struct Globals {
   // The user asked for less motion: the backdrop stands still. Nothing that
@@ -32,13 +20,6 @@ struct Globals {
   double height_room = 0;  // px the current tree screen scrolls over
   double W = 720;          // logical screen width
   double H = 0;            // logical screen height, not rounded
-  // Taps here belong to the lists' tab, which takes them even though it
-  // cannot switch (the wheel is unavailable): the list buttons under it
-  // leave them alone. Empty otherwise.
-  Box tab_taps;
-  // The search's tab, as it rests this frame: a zoomed wheel that reaches
-  // under it leaves presses there to the tab. Empty otherwise.
-  Box search_taps;
   // A node the tree scene opens at instead of its root, the next time it
   // starts (a tap on the wheel's category or sub-group, a link); -1 for none.
   int open_on_entry = -1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 
+#include "runtime/element.h"
 #include "runtime/math.h"
 
 namespace common {
@@ -18,6 +19,12 @@ inline constexpr int slide_leaving = 2;
 
 // How an element leaves: on through 180 degrees, or back the way it came.
 enum class SlideExit { through, back };
+
+// The side a leaving element makes for, from the side it came in from (-1
+// left, +1 right).
+inline int leave_side(int came_from, rt::LeaveSide side) {
+  return side == rt::LeaveSide::opposite ? -came_from : +1;
+}
 
 // What one update of the slide did.
 enum class Slide {

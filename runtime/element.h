@@ -13,6 +13,13 @@ struct Semantics;
 
 using KindId = const void*;
 
+// How an element goes when its screen is sent away (World::send_out).
+enum class LeaveSide {
+  opposite,  // slides out to the edge opposite to the one it came in from
+  right,     // slides out to the right, whichever side it came from
+  at_once,   // is gone at once: a screen is built in its place this frame
+};
+
 template <class T>
 KindId kind_of() {
   static const char tag = 0;
@@ -42,6 +49,15 @@ class Element {
   // none. Not a frame phase either: a browser asks inside the user's own
   // input, the only place some let a page open a window.
   virtual std::string_view on_page_at(double /*x*/, double /*y*/) const { return {}; }
+  // Whether a press at (x, y), scene coordinates, is this element's. Asked
+  // at each press, before the frame's timers, of the live, active elements
+  // in creation order: the first that says yes owns the gesture the press
+  // starts, and the others leave its release alone. A release whose press
+  // nobody owned is offered the same way where it lands.
+  virtual bool on_claim(double /*x*/, double /*y*/) const { return false; }
+  // Its screen is being sent away: each kind goes its own way, or stays (the
+  // default: tabs, the camera, the backdrop).
+  virtual void on_leave(LeaveSide) {}
 
   static constexpr int timer_count = 4;
   // Fires on_timer(index) in phase 2 of the frames-th frame from now; 0 or

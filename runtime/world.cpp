@@ -124,6 +124,16 @@ void World::step(const FrameInput& input) {
   pointer_.cancelled = input.cancelled;
   pointer_.x = input.x + view_.view.x;
   pointer_.y = input.y + view_.view.y;
+  // A press is given its owner; a release whose press nobody owned is given
+  // one where it lands, so that a tab's or the bar's taps stay theirs
+  // wherever the press was.
+  if (pointer_.pressed) pointer_owner_ = 0;
+  if (pointer_.pressed || (pointer_.released && pointer_owner_ == 0))
+    for (const auto& e : elements_)
+      if (!e->dead_ && e->active_ && e->on_claim(pointer_.x, pointer_.y)) {
+        pointer_owner_ = e->serial_;
+        break;
+      }
 
   // Phase 2: timers, then key handlers. Every timer counts down first, then
   // those that ran out fire in creation order: an element that a handler sets
@@ -227,6 +237,14 @@ std::string_view World::page_at(double x, double y) const {
     if (const std::string_view page = e->on_page_at(x, y); !page.empty()) return page;
   }
   return {};
+}
+
+void World::send_out(LeaveSide side) {
+  const std::size_t n = elements_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Element* e = elements_[i].get();
+    if (!e->dead_ && e->active_) e->on_leave(side);
+  }
 }
 
 std::size_t World::element_count() const {

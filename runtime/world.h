@@ -2,10 +2,10 @@
 // the pointer sample, keys, random numbers and the frame's drawing.
 //
 // A frame runs in five phases: (1) the pointer is sampled once, converted with
-// the view of the frame's start; (2) timers that run out, then key handlers;
-// (3) updates; (4) late updates; (5) draws, larger depths first. Each phase
-// walks the elements that were live and active when it began, in creation
-// order; one created or reactivated during a phase joins from the next phase.
+// the view of the frame's start, and a press is given its owner; (2) timers that run out, then key
+// handlers; (3) updates; (4) late updates; (5) draws, larger depths first. Each phase walks the
+// elements that were live and active when it began, in creation order; one created or reactivated
+// during a phase joins from the next phase.
 #pragma once
 #include <functional>
 #include <memory>
@@ -142,6 +142,18 @@ class World {
   // the scene (the keyboard's focus ring). Scene coordinates, as in a frame.
   Canvas& overlay();
   const PointerSample& pointer() const { return pointer_; }
+  // The gesture's owner: the element that claimed its press (on_claim) or,
+  // if none did, its release; or one that took it since, as the list does once a drag scrolls it.
+  // It lasts until the next press, even past the owner's removal.
+  void take_pointer(const Element& e) { pointer_owner_ = e.serial(); }
+  bool owns_pointer(const Element& e) const { return pointer_owner_ == e.serial(); }
+  // Another element owns the gesture: no release of it is a tap of e's.
+  bool pointer_owned_by_other(const Element& e) const {
+    return pointer_owner_ != 0 && pointer_owner_ != e.serial();
+  }
+  // Sends the screen away: every live, active element's on_leave, in
+  // creation order.
+  void send_out(LeaveSide side);
   // The frame's raw input, in screen coordinates: the second finger and zoom
   // requests, which only the wheel reads.
   const FrameInput& input() const { return input_; }
@@ -184,6 +196,7 @@ class World {
   bool busy_ = false;
   bool ended_ = false;
   std::uint64_t next_serial_ = 1;
+  std::uint64_t pointer_owner_ = 0;  // the gesture's owner's serial, 0 none
   std::uint64_t phase_serial_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t surface_ops_done_ = 0;  // ops the platform took with the last frame

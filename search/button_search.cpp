@@ -6,10 +6,10 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "common/taps.h"
 #include "runtime/utf8.h"
 #include "runtime/world.h"
 #include "search/search_screen.h"
-#include "tree/controller_camera.h"
 #include "wheel/toggle_button.h"
 
 namespace search {
@@ -45,30 +45,23 @@ void button_search::on_update() {
     open_linked();
   } else if (v_button_state == common::slide_resting) {
     const rt::FrameInput& in = w.input();
-    if (tapped())
+    if (common::tapped_on(*this, sprite_index))
       open(nullptr, 0);
     else if (in.text_count > 0 && starts_a_name(in.text[0]))
       open(in.text.data(), in.text_count);
   } else if (common::slide_update(v_button_state, v_sin_angle, v_sin_angle_speed) ==
              common::Slide::gone) {
-    common::globals(w).search_taps = {};
     remove();
     return;
   }
   const double b = w.assets().sprites[sprite_index].width;
   x = common::globals(w).W - b / 2 + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
-  common::globals(w).search_taps = v_button_state == common::slide_resting
-                                       ? common::box_over(w.assets().sprites[sprite_index], x, y)
-                                       : common::Box{};
 }
 
-bool button_search::tapped() const {
-  rt::World& w = world();
-  const rt::PointerSample& p = w.pointer();
-  if (!p.tapped() || !rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y))
-    return false;
-  return tree::camera_dragged(w) == 0;
+bool button_search::on_claim(double px, double py) const {
+  return v_button_state == common::slide_resting &&
+         rt::point_in_bbox(world().assets().sprites[sprite_index], x, y, px, py);
 }
 
 void button_search::open(const char32_t* typed, int count) {

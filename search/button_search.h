@@ -15,6 +15,8 @@ class button_search : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  // At rest, presses on it are its own: the zoomed wheel reaches under it.
+  bool on_claim(double px, double py) const override;
 
   int sprite_index = 0;    // drawn, and also what takes its taps
   int v_button_state = 0;  // a slide state
@@ -23,7 +25,6 @@ class button_search : public rt::Element {
   double v_xoffset = 0;  // slide travel: its width, to the right
 
  private:
-  bool tapped() const;
   void open(const char32_t* typed, int count);
   void open_linked();
 };

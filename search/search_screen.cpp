@@ -9,16 +9,13 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "common/taps.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "runtime/input.h"
 #include "runtime/utf8.h"
 #include "runtime/world.h"
-#include "tree/builders.h"
-#include "tree/button.h"
-#include "tree/controller_return.h"
-#include "tree/history.h"
-#include "tree/textbox.h"
+#include "tree/screen.h"
 #include "wheel/button_toggle_to_new.h"
 
 namespace search {
@@ -34,7 +31,6 @@ constexpr double arrow_room = 96;  // the arrow's part of a list button's tap ar
 constexpr double close_radius = 28;
 constexpr double text_left = 52;   // where the typed text starts, px from the screen's left
 constexpr double text_room = 510;  // how wide it may run before its start scrolls away
-constexpr double tap_stray = 12;   // px a press may move and still be a tap
 
 constexpr std::string_view hint =
     "Type a flavour's name, or an everyday word such as smoke, toast or wine.";
@@ -60,7 +56,7 @@ std::size_t longest_path() {
 
 double close_x(double W) { return W - 40; }
 // Where the bars' anchors rest, as a list's buttons do, their arrows beside them.
-double bar_x(double W) { return W / 2 - tree::button_rest_shift; }
+double bar_x(double W) { return tree::list_x(W); }
 
 }  // namespace
 
@@ -189,7 +185,7 @@ void search_screen::take_pointer() {
     v_dragging = false;
   }
   if (p.held || p.released) {
-    if (std::abs(p.y - v_press_y) >= tap_stray) v_dragging = true;
+    if (std::abs(p.y - v_press_y) >= common::tap_stray) v_dragging = true;
     const double bottom = first_row + static_cast<double>(v_count) * row_gap - row_gap / 2 + 24;
     const double most = std::max(0.0, bottom - H);
     if (v_dragging) v_scroll = std::clamp(v_press_scroll - (p.y - v_press_y), 0.0, most);
@@ -217,15 +213,10 @@ void search_screen::finish() {
   w.reactivate_all();
   remove();
   if (chosen < 0) return;
-  if (w.first<tree::history>()) {
-    w.with<tree::button>([](tree::button& b) { b.remove(); });
-    w.with<tree::textbox>([](tree::textbox& t) { t.remove(); });
-    w.with<tree::controller_return>([](tree::controller_return& c) { c.remove(); });
-    w.view().view.y = 0;
-    tree::open_at(w, chosen);
-  } else if (auto* tab = w.first<wheel::button_toggle_to_new>(); tab && tab->switch_now()) {
-    common::globals(w).open_on_entry = chosen;
-  }
+  if (tree::lists_shown(w))
+    tree::open_lists_at(w, chosen);
+  else
+    wheel::switch_to_lists_at(w, chosen);
 }
 
 void search_screen::on_draw(rt::Canvas& canvas) {

@@ -48,6 +48,18 @@ class Probe : public rt::Element {
 
 class Other : public Probe {};
 
+// Claims the presses over the x range [left, right) and logs how it is sent away.
+class Claimer : public Probe {
+ public:
+  double left = 0, right = 0;
+  bool on_claim(double px, double) const override { return px >= left && px < right; }
+  void on_leave(rt::LeaveSide side) override {
+    record(side == rt::LeaveSide::opposite ? "leave-opposite"
+           : side == rt::LeaveSide::right  ? "leave-right"
+                                           : "leave-at-once");
+  }
+};
+
 struct Fixture : ::testing::Test {
   rt::Assets assets;
   rt::World world{assets, 7, 1080, 1920};
@@ -261,6 +273,83 @@ TEST_F(Fixture, PointerIsConvertedOnceWithTheViewOfTheFrameStart) {
   EXPECT_EQ(seen_y, 150);  // the next frame converts with the moved view
   EXPECT_TRUE(world.pointer().held);
   EXPECT_FALSE(world.pointer().pressed);
+}
+
+// a claims x 0 to 100, b (made later) 50 to 200; c claims nothing. Each step
+// is one frame: a press, a move, a release (in the same frame as its press
+// when both are given), or c taking the gesture.
+TEST(World, AGestureIsOwnedByWhatClaimedItsPressOrElseItsRelease) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;  // "press X", "release X", "take", "remove a", "set aside"
+    const char* owner;               // after the last step: "a", "b", "c" or "" for none
+  };
+  const Case cases[] = {
+      {"a press where both claim is the first made's", {"press 60", "release 60"}, "a"},
+      {"the press decides, wherever the release lands", {"press 10", "release 150"}, "a"},
+      {"a press nobody claims leaves the release to claim", {"press 300", "release 150"}, "b"},
+      {"nobody claims either", {"press 300", "release 250"}, ""},
+      {"a press and release in one frame", {"tap 150"}, "b"},
+      {"one that takes it mid-gesture owns it", {"press 10", "take", "release 10"}, "c"},
+      {"an owner removed mid-gesture still owns it", {"press 10", "remove a", "release 150"}, "a"},
+      {"the next press starts afresh", {"press 10", "release 10", "press 300"}, ""},
+      {"what is set aside claims nothing", {"set aside", "press 10", "release 10"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::Assets assets;
+    rt::World world{assets, 7, 720, 1280};
+    world.add_scene("only", [] {});
+    world.enter_first();
+    world.view().view = {0, 0, 720, 1280};
+    auto* a = world.create<Claimer>(0, 0);
+    a->right = 100;
+    auto* b = world.create<Claimer>(0, 0);
+    b->left = 50;
+    b->right = 200;
+    auto* cc = world.create<Probe>(0, 0);
+    for (const std::string& step : c.steps) {
+      rt::FrameInput in;
+      in.held = true;
+      const bool pointer =
+          step.starts_with("press") || step.starts_with("release") || step.starts_with("tap");
+      const double x = pointer ? std::stod(step.substr(step.find(' ') + 1)) : 0;
+      if (step.starts_with("press")) in.pressed = true;
+      if (step.starts_with("release")) in.released = true, in.held = false;
+      if (step.starts_with("tap")) in.pressed = in.released = true, in.held = false;
+      if (step == "take") cc->on_update_extra = [&](Probe& p) { world.take_pointer(p); };
+      if (step == "remove a") a->on_update_extra = [](Probe& p) { p.remove(); };
+      if (step == "set aside") world.deactivate_all_but(cc);
+      in.x = x;
+      world.step(in);
+      cc->on_update_extra = nullptr;
+    }
+    std::string owner;
+    if (world.owns_pointer(*a)) owner = "a";
+    if (world.owns_pointer(*b)) owner = "b";
+    if (world.owns_pointer(*cc)) owner = "c";
+    EXPECT_EQ(owner, c.owner);
+    // To any other element, the gesture is someone else's exactly when owned.
+    const auto* stranger = world.create<Probe>(0, 0);
+    EXPECT_EQ(world.pointer_owned_by_other(*stranger), !owner.empty());
+  }
+}
+
+TEST_F(Fixture, SendingOutReachesEveryLiveActiveElementInCreationOrder) {
+  make<Claimer>("a");
+  Claimer* b = make<Claimer>("b");
+  make<Claimer>("c");
+  Probe* boss = make("boss");
+  Claimer* gone = make<Claimer>("gone");
+  gone->remove();
+  boss->on_update_extra = [&](Probe&) { world.send_out(rt::LeaveSide::right); };
+  frame();
+  std::erase_if(log, [](const std::string& e) { return e.find("leave") == std::string::npos; });
+  EXPECT_EQ(log, (Log{"a:leave-right", "b:leave-right", "c:leave-right"}));
+  log.clear();
+  world.deactivate_all_but(boss, std::vector<const rt::Element*>{b});
+  world.send_out(rt::LeaveSide::at_once);
+  EXPECT_EQ(log, (Log{"b:leave-at-once"}));
 }
 
 TEST_F(Fixture, KeysAreQueryableDuringUpdates) {

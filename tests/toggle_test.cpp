@@ -151,6 +151,28 @@ TEST(ModeSwitch, ASwitchSendsTheTreeAwayAndBuildsNothingOfIt) {
   EXPECT_DOUBLE_EQ(second->x, 312 + 720 * (1 - rt::dsin(44)));
 }
 
+// The tab overlaps the left end of the list buttons level with it: its tap
+// is the tab's alone, so the button beneath neither pulses nor is chosen.
+TEST(ModeSwitch, ATapOnTheTabOverAListButtonIsTheTabsAlone) {
+  fixture::App p;
+  open_path(p, {});
+  const std::vector<tree::button*> root = buttons(p);
+  const auto under = std::find_if(root.begin(), root.end(), [&](tree::button* b) {
+    const rt::Sprite& mask = p.world().assets().sprites[b->mask_index];
+    return rt::point_in_bbox(mask, b->x, b->y, 24, mid);
+  });
+  ASSERT_NE(under, root.end()) << "no list button lies under the tab";
+  p.tap(24, mid);
+  for (tree::button* b : root) {
+    EXPECT_EQ(b->v_button_state, 2);
+    EXPECT_EQ(b->v_button_side, 1);
+    EXPECT_LT(b->v_button_size, 1.01);
+  }
+  p.step(slide);
+  EXPECT_TRUE(in_wheel_scene(p));
+  EXPECT_EQ(history(p), (Strings{"Home"}));
+}
+
 TEST(ModeSwitch, CardsLeaveToTheRightAndTheTreeReopensAtItsRootWithHome) {
   fixture::App p;
   open_path(p, {1, 0, 0});  // a card, three levels down

@@ -5,11 +5,10 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "common/taps.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
-#include "tree/controller_camera.h"
-#include "tree/history.h"
-#include "tree/screen_exit.h"
+#include "tree/controller_return.h"
 
 namespace tree {
 
@@ -50,22 +49,28 @@ void button::on_update() {
 }
 
 void button::take_tap_if_any() {
+  // A drag of the list, the breadcrumb's entries and the tabs own their
+  // gestures: their releases are no tap here.
+  if (!common::tapped_on(*this, mask_index)) return;
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
-  if (!p.tapped()) return;
-  const rt::Sprite& mask = w.assets().sprites[mask_index];
-  if (!rt::point_in_bbox(mask, x, y, p.x, p.y)) return;
-  if (common::globals(w).tab_taps.contains(p.x, p.y)) return;
-  if (const history* bar = w.first<history>(); bar && bar->levels_at(p.x, p.y) > 0) return;
   const rt::View& v = w.view();
   if (p.x > v.view.x + v.view.w - dead_corner && p.y > v.view.y + v.view.h - dead_corner) return;
-  if (camera_dragged(w) != 0) return;
 
   if (v_button_tree != -1) {
-    send_screen_out(w, ExitSide::opposite, true);
+    // Everything leaves toward the edge opposite to the one it came from; a
+    // chosen button is an ordinary leaving one there, then marked chosen.
+    w.send_out(rt::LeaveSide::opposite);
+    w.with<controller_return>([](controller_return& r) { r.remove(); });
     v_button_state = button_chosen;
   }
   v_button_size = v_button_size_max;
+}
+
+void button::on_leave(rt::LeaveSide side) {
+  if (side == rt::LeaveSide::at_once) return remove();
+  v_button_state = common::slide_leaving;
+  v_button_side = common::leave_side(v_button_side, side);
 }
 
 void button::navigate() {

@@ -21,6 +21,7 @@ class button : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  void on_leave(rt::LeaveSide side) override;
 
   int sprite_index = 0;    // the drawn bar
   int mask_index = 0;      // the area that takes taps

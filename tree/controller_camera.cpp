@@ -38,7 +38,10 @@ void controller_camera::on_late_update() {
   }
   if (v_dragging == 1) {
     V = v_drag_y - (p.y - V);
-    if (v_dragged == 0 && std::abs(v_drag_y - p.y) > drag_threshold) v_dragged = 1;
+    if (v_dragged == 0 && std::abs(v_drag_y - p.y) > drag_threshold) {
+      v_dragged = 1;
+      w.take_pointer(*this);
+    }
   }
   if (p.released) {
     v_dragging = 0;
@@ -51,11 +54,6 @@ void controller_camera::on_late_update() {
     if (V < 0) V += (0 - V) * v_camera_lerp;
     if (V > g.height_room - H) V += ((g.height_room - H) - V) * v_camera_lerp;
   }
-}
-
-int camera_dragged(rt::World& world) {
-  const controller_camera* c = world.first<controller_camera>();
-  return c ? c->v_dragged : 0;
 }
 
 }  // namespace tree

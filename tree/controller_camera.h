@@ -1,6 +1,7 @@
 // The tree scene's drag-scroll camera: moves the view with the held pointer,
 // lets it run a quarter screen past either end, eases it back after the
-// release, and tells list buttons whether the gesture became a drag.
+// release, and takes the gesture once it becomes a drag, so that its release
+// is no one's tap.
 #pragma once
 #include "runtime/element.h"
 
@@ -16,8 +17,5 @@ class controller_camera : public rt::Element {
   int v_dragged = 0;         // 1 once the gesture has moved more than 5 px in one frame
   double v_camera_lerp = 0;  // share of the way back into range covered per frame
 };
-
-// The drag flag of the scene's camera; 0 when there is none.
-int camera_dragged(rt::World& world);
 
 }  // namespace tree

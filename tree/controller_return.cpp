@@ -8,7 +8,6 @@
 #include "runtime/input.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
-#include "tree/screen_exit.h"
 
 namespace tree {
 
@@ -31,7 +30,7 @@ void controller_return::on_update() {
     const int levels = asked > 0 ? asked : world().key_pressed(rt::key_back) || v_swiped ? 1 : 0;
     if (levels > 0) {
       // Everything leaves toward the edge opposite to the one it came from.
-      send_screen_out(world(), ExitSide::opposite, false);
+      world().send_out(rt::LeaveSide::opposite);
       v_button_state = common::slide_leaving;
       v_levels = levels;
       v_swipe = false;
@@ -70,6 +69,10 @@ void controller_return::follow_swipe() {
   } else if (dx >= reach && dy <= dx * edge_swipe_slope) {
     v_swiped = true;
   }
+}
+
+void controller_return::on_leave(rt::LeaveSide side) {
+  if (side == rt::LeaveSide::at_once) remove();
 }
 
 void controller_return::return_to_parent() {

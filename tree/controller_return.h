@@ -20,6 +20,9 @@ class controller_return : public rt::Element {
  public:
   void on_create() override;
   void on_update() override;
+  // It goes only with a screen replaced at once; one that slides away keeps
+  // it until its own slide or the next screen removes it.
+  void on_leave(rt::LeaveSide side) override;
 
   int v_button_state = 0;  // a slide state: entering is waiting, resting is armed
   double v_sin_angle = 0;  // counts the entry and the exit, 0 to 180

@@ -11,7 +11,6 @@
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
-#include "tree/controller_camera.h"
 #include "tree/controller_return.h"
 
 namespace tree {
@@ -65,10 +64,18 @@ void history::on_update() {
 void history::take_tap_if_any() {
   rt::World& w = world();
   const rt::PointerSample& p = w.pointer();
-  if (!p.tapped() || camera_dragged(w) != 0) return;
+  if (!p.tapped() || w.pointer_owned_by_other(*this)) return;
   const int levels = levels_at(p.x, p.y);
   if (levels == 0) return;
   if (controller_return* r = w.first<controller_return>()) r->go_up(levels);
+}
+
+bool history::on_claim(double px, double py) const { return levels_at(px, py) > 0; }
+
+// It dips out of sight and rises again with the next screen; a screen built
+// in place at once keeps it up.
+void history::on_leave(rt::LeaveSide side) {
+  if (side != rt::LeaveSide::at_once) v_button_state = common::slide_leaving;
 }
 
 int history::levels_at(double px, double py) const {

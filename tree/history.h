@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "common/globals.h"
+#include "common/taps.h"
 #include "runtime/element.h"
 #include "runtime/text_cache.h"
 
@@ -25,6 +25,10 @@ class history : public rt::Element {
   void on_key(int code) override;
   void on_app_end() override;
   void on_describe(rt::Semantics& out) const override;
+  // Presses on an entry that goes up are the bar's: the list buttons beneath
+  // leave them alone.
+  bool on_claim(double px, double py) const override;
+  void on_leave(rt::LeaveSide side) override;
 
   int v_button_state = 0;  // a slide state: entering rises, leaving sinks
   double v_sin_angle = 0;  // 90: fully shown; 0: just below the bottom edge
@@ -33,8 +37,7 @@ class history : public rt::Element {
   // The text of the last draw.
   const std::string& breadcrumb() const { return text_; }
   // How many entries a tap at (px, py), scene px, takes off the breadcrumb:
-  // 0 when it is on none that goes up, or the bar is not at rest. List
-  // buttons beneath such an entry leave its taps to it.
+  // 0 when it is on none that goes up, or the bar is not at rest.
   int levels_at(double px, double py) const;
 
  private:

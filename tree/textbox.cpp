@@ -26,6 +26,12 @@ void textbox::on_update() {
 }
 
 // The card: its attribute's name as a heading, the definition as its text.
+void textbox::on_leave(rt::LeaveSide side) {
+  if (side == rt::LeaveSide::at_once) return remove();
+  v_textbox_state = common::slide_leaving;
+  v_textbox_side = common::leave_side(v_textbox_side, side);
+}
+
 void textbox::on_describe(rt::Semantics& out) const {
   const rt::Sprite& card = world().assets().sprites[sprite_index];
   const int heading = out.add(rt::node_over(card, x, y, rt::Role::heading, v_textbox_header));

@@ -15,6 +15,7 @@ class textbox : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  void on_leave(rt::LeaveSide side) override;
 
   int sprite_index = 0;
   int v_textbox_state = 0;  // a slide state

@@ -6,7 +6,7 @@
 namespace wheel {
 
 void button_toggle_to_classic::on_create() {
-  setup(common::spr_button_toggle_to_classic, -1, true, "rm_main_classic");
+  setup(common::spr_button_toggle_to_classic, -1, "rm_main_classic");
   v_unavailable = !wheel_available(world());
 }
 

@@ -8,9 +8,10 @@ namespace wheel {
 class button_toggle_to_new : public toggle_button {
  public:
   void on_create() override;
-
- protected:
-  void send_own_scene_out() override;
 };
+
+// From the wheel to the lists opened at node id, as a tap on the tab goes
+// there; false, and nothing changes, while the tab cannot switch.
+bool switch_to_lists_at(rt::World& world, int id);
 
 }  // namespace wheel

@@ -8,10 +8,12 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "common/taps.h"
 #include "lexicon/content.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
+#include "tree/screen.h"
 #include "wheel/button_toggle_to_new.h"
 #include "wheel/wheel_layout.h"
 
@@ -19,9 +21,9 @@ namespace wheel {
 
 namespace {
 // A hold is a tap while it turns the wheel less than this many degrees and
-// the finger strays less than this many px from where it went down.
+// the finger strays less than a tap may from where it went down.
 constexpr double tap_turn = 2;
-constexpr double tap_stray = 12;
+using common::tap_stray;
 // A + or - key zooms by this much: three steps from 1x to 3x.
 const double key_zoom_step = rt::power(max_zoom, 1.0 / 3);
 // Share of the way to the asked-for zoom the wheel covers a frame.
@@ -70,17 +72,14 @@ void controller_flavour_wheel_classic::spin() {
   const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
 
   // An open card takes the taps on it: one closes it.
-  tree::textbox* card = open_card();
-  const bool on_card =
-      card && rt::point_in_bbox(w.assets().sprites[card->sprite_index], card->x, card->y, p.x, p.y);
-  if (on_card && p.tapped() && v_hold != Hold::pinching &&
-      card->v_textbox_state == common::slide_resting)
-    close_card();
+  const std::optional<tree::ShownCard> card = tree::shown_card(w);
+  const bool on_card = card && card->box.contains(p.x, p.y);
+  if (on_card && p.tapped() && v_hold != Hold::pinching && card->resting) tree::close_card(w);
 
   // Grab: only on the disc itself, as it was drawn last frame. Zoomed, the
-  // disc reaches under the tabs, whose presses stay theirs. A press that
+  // disc reaches under the tabs, which own their presses. A press that
   // stops a coast is no tap.
-  if (p.pressed && !on_card && v_hold != Hold::pinching && !on_tab(p.x, p.y) &&
+  if (p.pressed && !on_card && v_hold != Hold::pinching && !w.pointer_owned_by_other(*this) &&
       rt::point_in_mask_precise(w.assets().sprites[sprite_index], 0, mask_x, mask_y,
                                 mask_scale * mask_zoom, mask_scale * mask_zoom, mask_angle, p.x,
                                 p.y)) {
@@ -108,13 +107,6 @@ void controller_flavour_wheel_classic::spin() {
 void controller_flavour_wheel_classic::set_hold(Hold hold) {
   v_hold = hold;
   v_flicking = held() ? 1 : 0;
-}
-
-bool controller_flavour_wheel_classic::on_tab(double px, double py) const {
-  rt::World& w = world();
-  if (common::globals(w).search_taps.contains(px, py)) return true;
-  const button_toggle_to_new* tab = w.first<button_toggle_to_new>();
-  return tab && rt::point_in_bbox(w.assets().sprites[tab->sprite_index], tab->x, tab->y, px, py);
 }
 
 // Two fingers zoom and pan at once; the mouse wheel and the keys ask for a
@@ -170,41 +162,20 @@ const lexicon::Node* controller_flavour_wheel_classic::node_at(double px, double
 void controller_flavour_wheel_classic::read(const lexicon::Node& node) {
   rt::World& w = world();
   if (node.kind == lexicon::NodeKind::branch) {
-    if (auto* tab = w.first<button_toggle_to_new>(); tab && tab->switch_now())
-      common::globals(w).open_on_entry = node.id;
+    switch_to_lists_at(w, node.id);
     return;
   }
-  if (tree::textbox* card = open_card()) {
-    if (card->v_textbox_header == node.label) return;
-    close_card();
+  if (const auto card = tree::shown_card(w)) {
+    if (card->header == node.label) return;
+    tree::close_card(w);
   }
-  // Where a leaf's card stands in the lists: its top level with the centre
-  // of a list's first button.
-  const double h = w.assets().sprites[common::spr_textbox].height / 2.0;
-  auto* t = w.create<tree::textbox>(common::globals(w).W / 2, w.view().view.y + 160 + h);
-  t->v_textbox_side = +1;
-  t->v_textbox_header = node.label;
-  t->v_textbox_body = node.definition;
-  t->v_textbox_colour = node.colour;
+  // Where a leaf's card stands in the lists.
+  tree::show_card(w, node, w.view().view.y);
 }
 
-// The card on show, entering or at rest; one that is leaving is gone already.
-tree::textbox* controller_flavour_wheel_classic::open_card() {
-  tree::textbox* open = nullptr;
-  world().with<tree::textbox>([&](tree::textbox& t) {
-    if (t.v_textbox_state < common::slide_leaving) open = &t;
-  });
-  return open;
-}
-
-// It leaves as a card does when the back key sends it off: to the other side.
-void controller_flavour_wheel_classic::close_card() {
-  world().with<tree::textbox>([](tree::textbox& t) {
-    if (t.v_textbox_state < common::slide_leaving) {
-      t.v_textbox_state = common::slide_leaving;
-      t.v_textbox_side = -t.v_textbox_side;
-    }
-  });
+void controller_flavour_wheel_classic::on_leave(rt::LeaveSide side) {
+  if (side == rt::LeaveSide::at_once) return remove();
+  v_state = common::slide_leaving;
 }
 
 // An image of the whole lexicon, its nine categories listed within it.
@@ -292,11 +263,10 @@ void controller_flavour_wheel_classic::draw_labels(rt::Canvas& canvas, double cx
 // attribute's share (down and right clockwise, up and left back), easing
 // there as it does after a drag, and Home brings it back to rest upright.
 void controller_flavour_wheel_classic::on_key(int code) {
-  if (tree::textbox* card = open_card()) {
+  if (const auto card = tree::shown_card(world())) {
     // A card over the wheel is closed first, by back or Escape.
-    if ((code == rt::key_back || code == rt::key_escape) &&
-        card->v_textbox_state == common::slide_resting)
-      close_card();
+    if ((code == rt::key_back || code == rt::key_escape) && card->resting)
+      tree::close_card(world());
     if (code == rt::key_back || code == rt::key_escape) return;
   }
   if (code == rt::key_back) return world().end_app();

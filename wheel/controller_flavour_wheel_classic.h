@@ -11,7 +11,6 @@
 
 #include "lexicon/content.h"
 #include "runtime/element.h"
-#include "tree/textbox.h"
 #include "wheel/wheel_labels.h"
 #include "wheel/wheel_turn.h"
 #include "wheel/wheel_zoom.h"
@@ -26,6 +25,8 @@ class controller_flavour_wheel_classic : public rt::Element, public WheelTurn {
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
   void on_key(int code) override;
+  // It slides back out the way it came, whichever side the rest makes for.
+  void on_leave(rt::LeaveSide side) override;
 
   // What the fingers are doing with the wheel. A coast is no hold: the
   // wheel coasts whenever its speed is not 0 and no finger holds it.
@@ -71,13 +72,10 @@ class controller_flavour_wheel_classic : public rt::Element, public WheelTurn {
   void slide();
   void spin();
   void zoom_input();
-  bool on_tab(double px, double py) const;
   void draw_labels(rt::Canvas& canvas, double cx, double cy, double scale);
   void set_hold(Hold hold);
   bool held() const { return v_hold == Hold::pressed || v_hold == Hold::turning; }
   void read(const lexicon::Node& node);
-  tree::textbox* open_card();
-  void close_card();
 
   std::vector<Label> labels_;  // laid out when first zoomed
   struct Direction {

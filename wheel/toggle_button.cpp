@@ -3,9 +3,8 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "common/taps.h"
 #include "runtime/world.h"
-#include "tree/controller_camera.h"
-#include "tree/screen_exit.h"
 #include "wheel/wheel_unavailable.h"
 
 namespace wheel {
@@ -15,10 +14,9 @@ constexpr double shadow_offset = 8;
 constexpr rt::Colour dimmed{110, 110, 110};  // the tint of a tab that cannot switch
 }  // namespace
 
-void toggle_button::setup(int sprite, int edge, bool respects_drag, std::string_view next_scene) {
+void toggle_button::setup(int sprite, int edge, std::string_view next_scene) {
   sprite_index = sprite;
   v_edge = edge;
-  v_respects_drag = respects_drag;
   v_next_scene = next_scene;
   v_button_state = common::slide_entering;
   v_xoffset = v_edge * world().assets().sprites[sprite_index].width;
@@ -29,7 +27,7 @@ void toggle_button::setup(int sprite, int edge, bool respects_drag, std::string_
 
 void toggle_button::on_update() {
   if (v_button_state == common::slide_resting) {
-    if (tapped()) {
+    if (common::tapped_on(*this, sprite_index)) {
       if (v_unavailable)
         say_unavailable();
       else
@@ -45,30 +43,19 @@ void toggle_button::on_update() {
   const double rest = v_edge < 0 ? b / 2 : W - b / 2;
   x = rest + v_xoffset * (1 - rt::dsin(v_sin_angle));
   hidden = false;
-  if (v_unavailable && v_button_state == common::slide_resting) claim_taps();
 }
 
 bool toggle_button::switch_now() {
   if (v_button_state != common::slide_resting || v_unavailable) return false;
-  // Everything leaves to the right, whichever side it came from.
-  tree::send_screen_out(world(), tree::ExitSide::right, false);
+  // Everything leaves to the right, whichever side it came from; the wheel
+  // goes its own way.
+  world().send_out(rt::LeaveSide::right);
   v_button_state = common::slide_leaving;
-  send_own_scene_out();
   return true;
 }
 
-bool toggle_button::tapped() {
-  rt::World& w = world();
-  const rt::PointerSample& p = w.pointer();
-  if (!p.tapped()) return false;
-  if (!rt::point_in_bbox(w.assets().sprites[sprite_index], x, y, p.x, p.y)) return false;
-  return !v_respects_drag || tree::camera_dragged(w) == 0;
-}
-
-// The tab at rest, as its tap test sees it (the left-hand tab: unmirrored).
-void toggle_button::claim_taps() {
-  common::globals(world()).tab_taps =
-      common::box_over(world().assets().sprites[sprite_index], x, y);
+bool toggle_button::on_claim(double px, double py) const {
+  return !hidden && rt::point_in_bbox(world().assets().sprites[sprite_index], x, y, px, py);
 }
 
 // One card at a time: a second tap before it opens adds none.

@@ -13,6 +13,9 @@ class toggle_button : public rt::Element {
   void on_update() override;
   void on_draw(rt::Canvas& canvas) override;
   void on_describe(rt::Semantics& out) const override;
+  // Presses on the tab are its own, dimmed or not: neither the wheel nor a
+  // list button beneath takes them.
+  bool on_claim(double px, double py) const override;
   // Switches as a tap on the tab does, if it rests and can switch; false if not.
   bool switch_now();
 
@@ -21,8 +24,7 @@ class toggle_button : public rt::Element {
   double v_xoffset = 0;    // slide travel: the sprite's width, toward its edge
   double v_sin_angle = 0;
   double v_sin_angle_speed = 0;
-  int v_edge = -1;               // -1 rests against the left edge, +1 the right
-  bool v_respects_drag = false;  // a release that ends a drag is no tap
+  int v_edge = -1;  // -1 rests against the left edge, +1 the right
   std::string_view v_next_scene;
   // The other scene cannot be shown (its art was not loaded): the tab is
   // drawn dimmed and a tap opens a card that says so.
@@ -30,14 +32,10 @@ class toggle_button : public rt::Element {
 
  protected:
   // The shared creation, run by each switch's own with what makes it itself.
-  void setup(int sprite, int edge, bool respects_drag, std::string_view next_scene);
-  // What a tap sends away besides the tree's elements.
-  virtual void send_own_scene_out() {}
+  void setup(int sprite, int edge, std::string_view next_scene);
 
  private:
-  bool tapped();
   void say_unavailable();
-  void claim_taps();
   void switch_scene();
 };
 
