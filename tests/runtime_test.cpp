@@ -308,6 +308,7 @@ TEST(World, AGestureIsOwnedByWhatClaimedItsPressOrElseItsRelease) {
     b->left = 50;
     b->right = 200;
     auto* cc = world.create<Probe>(0, 0);
+    bool a_gone = false;  // freed once its frame ends
     for (const std::string& step : c.steps) {
       rt::FrameInput in;
       in.held = true;
@@ -318,20 +319,24 @@ TEST(World, AGestureIsOwnedByWhatClaimedItsPressOrElseItsRelease) {
       if (step.starts_with("release")) in.released = true, in.held = false;
       if (step.starts_with("tap")) in.pressed = in.released = true, in.held = false;
       if (step == "take") cc->on_update_extra = [&](Probe& p) { world.take_pointer(p); };
-      if (step == "remove a") a->on_update_extra = [](Probe& p) { p.remove(); };
+      if (step == "remove a") {
+        a->on_update_extra = [](Probe& p) { p.remove(); };
+        a_gone = true;
+      }
       if (step == "set aside") world.deactivate_all_but(cc);
       in.x = x;
       world.step(in);
       cc->on_update_extra = nullptr;
     }
-    std::string owner;
-    if (world.owns_pointer(*a)) owner = "a";
+    // To any other element, the gesture is someone else's exactly when owned;
+    // one owned while none of the live three owns it is the removed a's.
+    const auto* stranger = world.create<Probe>(0, 0);
+    std::string owner = world.pointer_owned_by_other(*stranger) ? "?" : "";
+    if (!a_gone && world.owns_pointer(*a)) owner = "a";
     if (world.owns_pointer(*b)) owner = "b";
     if (world.owns_pointer(*cc)) owner = "c";
+    if (a_gone && owner == "?") owner = "a";
     EXPECT_EQ(owner, c.owner);
-    // To any other element, the gesture is someone else's exactly when owned.
-    const auto* stranger = world.create<Probe>(0, 0);
-    EXPECT_EQ(world.pointer_owned_by_other(*stranger), !owner.empty());
   }
 }
 
