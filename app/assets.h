@@ -33,20 +33,17 @@ inline constexpr bool optional(SpriteId id) {
   return id == optional_sprite || id == common::spr_flavour_wheel_plain;
 }
 
+class ArtDecoder;  // art_decoder.h
+// The plain decoder: the art as the browser's build embeds it.
+const ArtDecoder& plain_decoder();
+
 // Decodes the embedded art, takes the provided images and sets the fonts, in
 // id order. Returns false, with a reason in error, when an embedded file
 // (other than the wheel's, above) is missing or unreadable or a provided
-// image does not fit its sprite.
+// image does not fit its sprite. The desktop build stores its art in forms
+// of its own, which its decoder reads (platform/desktop_art/desktop_art.h).
 bool load_assets(rt::Assets& out, const char** error = nullptr,
-                 std::span<const ProvidedImage> provided = {});
-
-// The same, for a host that keeps the art on a GPU and wants its first frame
-// sooner: the pixels are out.platform_art's to hand over at upload (the
-// sprites keep their alpha for the masks), and the wheel's images and its
-// names' fonts are made late, once the host starts them after its first
-// frame; the wheel's scene finishes them before it shows them. out may be
-// moved, not copied: out.platform_art fills the sprites and fonts it made.
-// Desktop builds only.
-bool load_assets_for_gpu(rt::Assets& out, const char** error = nullptr);
+                 std::span<const ProvidedImage> provided = {},
+                 const ArtDecoder& decoder = plain_decoder());
 
 }  // namespace app

@@ -3,12 +3,12 @@
 // and presented), and then gone at once: what the start-up comparison times.
 #include <unistd.h>
 
-#include "app/assets.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/sdl/sdl_platform.h"
 
 int main() {
   rt::Assets assets;
-  if (!app::load_assets_for_gpu(assets)) return 1;
+  if (!desktop_art::load_assets_for_gpu(assets)) return 1;
   const auto platform = sdl::Platform::open(assets, 1);
   if (!platform) return 1;
   platform->pump_events();

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "app/assets.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "search/find.h"
 #include "tests/fixture.h"
 
@@ -171,7 +171,7 @@ void BM_startup_to_first_frame(benchmark::State& state) {
   std::size_t names = 0, plain = 0;
   for (auto _ : state) {
     rt::Assets assets;
-    if (!app::load_assets(assets)) state.SkipWithError("assets");
+    if (!desktop_art::load_assets(assets)) state.SkipWithError("assets");
     fixture::App p(1080, 1920, 1, assets);
     p.step();
     benchmark::DoNotOptimize(p.draw_list().cmds.data());

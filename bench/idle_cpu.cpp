@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/assets.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   char home[] = "/tmp/ft-idle-XXXXXX";
   if (mkdtemp(home)) setenv("XDG_DATA_HOME", home, 1);
   rt::Assets assets;
-  if (!app::load_assets(assets)) return 1;
+  if (!desktop_art::load_assets(assets)) return 1;
   sdl::OpenFailure failure;
   const auto p = sdl::Platform::open(assets, 1, &failure);
   if (!p) {

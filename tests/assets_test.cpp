@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/baked_fonts.h"
 #include "app/embedded.h"
 #include "app/font_table.h"
-#include "app/raw_art.h"
+#include "platform/desktop_art/baked_fonts.h"
+#include "platform/desktop_art/raw_art.h"
 #include "runtime/stb.h"
 #include "wheel/wheel_labels.h"
 
@@ -22,7 +22,7 @@ std::span<const std::uint8_t> bake() { return app::embedded("fonts.baked"); }
 // every glyph, every atlas byte.
 TEST(BakedFonts, AreTheFontsALaunchRasterises) {
   std::vector<rt::Font> baked(app::font_table.size());
-  ASSERT_TRUE(app::read_baked_fonts(bake(), 0, common::font_count, baked));
+  ASSERT_TRUE(desktop_art::read_baked_fonts(bake(), 0, common::font_count, baked));
   for (const app::FontDef& def : app::font_table) {
     rt::Font made;
     ASSERT_TRUE(rt::load_font(app::embedded(def.file), def.size, def.name, made,
@@ -68,12 +68,13 @@ TEST(BakedFonts, RefuseBadBytesAndReadAPartAlone) {
   for (const Case& c : cases) {
     std::vector<rt::Font> fonts(common::font_count + 1);
     fonts[0].name = "untouched";
-    EXPECT_FALSE(app::read_baked_fonts(c.bytes, c.first, c.last, fonts)) << c.what;
+    EXPECT_FALSE(desktop_art::read_baked_fonts(c.bytes, c.first, c.last, fonts)) << c.what;
     EXPECT_EQ(fonts[0].name, "untouched") << c.what;
   }
 
   std::vector<rt::Font> fonts(common::font_count);
-  ASSERT_TRUE(app::read_baked_fonts(whole, common::font_wheel_bold, common::font_count, fonts));
+  ASSERT_TRUE(
+      desktop_art::read_baked_fonts(whole, common::font_wheel_bold, common::font_count, fonts));
   EXPECT_TRUE(fonts[common::font_button].atlas.empty());
   EXPECT_EQ(fonts[common::font_wheel_bold].name, "font_wheel_bold");
   EXPECT_FALSE(fonts[common::font_count - 1].atlas.empty());
@@ -94,15 +95,16 @@ TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFromBled) {
         stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
     ASSERT_NE(px, nullptr) << name;
     const std::vector<std::uint8_t> want =
-        app::bleed_edges(w, h, 1, {px, static_cast<std::size_t>(w) * h * 4});
+        desktop_art::bleed_edges(w, h, 1, {px, static_cast<std::size_t>(w) * h * 4});
     stbi_image_free(px);
     int rw = 0, rh = 0;
     std::vector<std::uint8_t> got;
-    ASSERT_TRUE(app::decode_raw_art(app::embedded(name + ".rgba.zst"), rw, rh, got)) << name;
+    ASSERT_TRUE(desktop_art::decode_raw_art(app::embedded(name + ".rgba.zst"), rw, rh, got))
+        << name;
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
     EXPECT_TRUE(got == want) << name;
-    EXPECT_TRUE(app::bleed_edges(w, h, 1, got) == got) << name;
+    EXPECT_TRUE(desktop_art::bleed_edges(w, h, 1, got) == got) << name;
   }
 }
 
@@ -110,7 +112,7 @@ TEST(RawArt, HoldsThePixelsOfThePngItWasMadeFromBled) {
 // refused before anything is made for it.
 TEST(RawArt, RefusesBadBytes) {
   const std::vector<std::uint8_t> pixels(8 * 4 * 4, 200);
-  const std::string good = app::encode_raw_art(8, 4, pixels);
+  const std::string good = desktop_art::encode_raw_art(8, 4, pixels);
   const auto bytes = [](std::string s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
   std::string wider = good;
   wider[4] = 9;
@@ -129,12 +131,12 @@ TEST(RawArt, RefusesBadBytes) {
   for (const auto& [what, b] : cases) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> out{1, 2, 3};
-    EXPECT_FALSE(app::decode_raw_art(b, w, h, out)) << what;
+    EXPECT_FALSE(desktop_art::decode_raw_art(b, w, h, out)) << what;
     EXPECT_TRUE(out.empty()) << what;
   }
   int w = 0, h = 0;
   std::vector<std::uint8_t> out;
-  ASSERT_TRUE(app::decode_raw_art(bytes(good), w, h, out));
+  ASSERT_TRUE(desktop_art::decode_raw_art(bytes(good), w, h, out));
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 4);
   EXPECT_TRUE(out == pixels);

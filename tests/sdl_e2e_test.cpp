@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "app/assets.h"
 #include "app/embedded.h"
 #include "common/card_text.h"
 #include "common/globals.h"
@@ -29,6 +28,7 @@
 #include "lexicon/content.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/headless/replay.h"
 #include "platform/sdl/opaque_area.h"
 #include "platform/sdl/sdl_display.h"
@@ -1140,7 +1140,7 @@ TEST_F(SdlApp, DrawsTheWheelsLateArtAsArtLoadedWhole) {
   };
   const auto whole = wheel_zoomed_reset();
   static rt::Assets late;  // outlives the app, whichever way the test ends
-  ASSERT_TRUE(app::load_assets_for_gpu(late));
+  ASSERT_TRUE(desktop_art::load_assets_for_gpu(late));
   art_ = &late;
   open();
   dismiss_disclaimer();
@@ -1155,7 +1155,7 @@ TEST_F(SdlApp, DrawsTheWheelsLateArtAsArtLoadedWhole) {
 // one the frame after.
 TEST_F(SdlApp, UploadsTheLateArtAFrameDrawsBeforeTheRest) {
   static rt::Assets late;  // outlives the renderer, whichever way the test ends
-  ASSERT_TRUE(app::load_assets_for_gpu(late));
+  ASSERT_TRUE(desktop_art::load_assets_for_gpu(late));
   sdl::Renderer renderer(SDL_GetRenderer(app_->window()), late);
   ASSERT_TRUE(renderer.init(720, 1280));
   late.platform_art->finish();

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/assets.h"
 #include "common/globals.h"
 #include "common/slide.h"
 #include "fixture.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/files/session_file.h"
 #include "platform/headless/replay.h"
 #include "runtime/draw_hash.h"
@@ -407,7 +407,7 @@ TEST(SessionReplay, TheWheelsArtMadeLateGivesTheSameFrames) {
     for (const bool started : {true, false}) {
       SCOPED_TRACE(stored.name + (started ? ", started" : ", not started"));
       rt::Assets assets;
-      ASSERT_TRUE(app::load_assets_for_gpu(assets));
+      ASSERT_TRUE(desktop_art::load_assets_for_gpu(assets));
       ASSERT_NE(assets.platform_art, nullptr);
       if (started) assets.platform_art->start();
       headless::Replay replay(session, assets);

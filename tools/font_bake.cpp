@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/baked_fonts.h"
 #include "app/font_table.h"
+#include "platform/desktop_art/baked_fonts.h"
 #include "wheel/wheel_labels.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const std::string baked = app::bake_fonts(fonts);
+  const std::string baked = desktop_art::bake_fonts(fonts);
   std::ofstream out(argv[1], std::ios::binary);
   out.write(baked.data(), static_cast<std::streamsize>(baked.size()));
   if (!out.flush()) {

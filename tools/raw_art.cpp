@@ -3,7 +3,7 @@
 // bled as the desktop's renderer wants them:
 //
 //   ft_raw_art IN.png OUT
-#include "app/raw_art.h"
+#include "platform/desktop_art/raw_art.h"
 
 #include <cstdio>
 #include <fstream>
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ft_raw_art: cannot decode %s\n", argv[1]);
     return 1;
   }
-  const std::vector<std::uint8_t> bled = app::bleed_edges(
+  const std::vector<std::uint8_t> bled = desktop_art::bleed_edges(
       w, h, 1, {px, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4});
   stbi_image_free(px);
-  const std::string stored = app::encode_raw_art(w, h, bled);
+  const std::string stored = desktop_art::encode_raw_art(w, h, bled);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(stored.data(), static_cast<std::streamsize>(stored.size()));
   if (stored.empty() || !out.flush()) {

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/assets.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/files/session_file.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/settings_folder.h"
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   // The signals stop the tool itself, not the app it replays.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   rt::Assets assets;
-  if (!app::load_assets_for_gpu(assets)) {
+  if (!desktop_art::load_assets_for_gpu(assets)) {
     std::fprintf(stderr, "ft_screenshot: cannot load the built-in assets\n");
     return 1;
   }

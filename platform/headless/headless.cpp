@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/assets.h"
+#include "platform/desktop_art/desktop_art.h"
 
 namespace headless {
 
@@ -11,7 +11,7 @@ const rt::Assets& shared_assets() {
   static const rt::Assets assets = [] {
     rt::Assets a;
     const char* error = nullptr;
-    if (!app::load_assets(a, &error)) {
+    if (!desktop_art::load_assets(a, &error)) {
       std::fprintf(stderr, "cannot load the asset %s\n", error ? error : "?");
       std::abort();
     }

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "app/address.h"
-#include "app/assets.h"
 #include "app/game.h"
+#include "platform/desktop_art/desktop_art.h"
 #include "platform/files/session_file.h"
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/session.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   rt::Assets assets;
   const char* missing = nullptr;
-  if (!app::load_assets_for_gpu(assets, &missing)) {
+  if (!desktop_art::load_assets_for_gpu(assets, &missing)) {
     std::fprintf(stderr, "flavour_tree: cannot load the built-in asset %s\n",
                  missing ? missing : "(unknown)");
     return 1;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/raw_art.h"
+#include "platform/desktop_art/raw_art.h"
 
 namespace sdl {
 
@@ -125,7 +125,8 @@ bool Renderer::upload_sprite(int id) {
   if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) return true;
   // The platform art's pixels come with their edges bled already.
   std::vector<std::uint8_t> px =
-      given.empty() ? app::bleed_edges(s.width, s.height, s.frame_count, rgba) : std::move(given);
+      given.empty() ? desktop_art::bleed_edges(s.width, s.height, s.frame_count, rgba)
+                    : std::move(given);
   t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
   if (!t) return false;
   // Small sprites only: finding them in the wheel's image would slow the start.

@@ -1,10 +1,10 @@
-#include "app/raw_art.h"
+#include "platform/desktop_art/raw_art.h"
 
 #include <zstd.h>
 
 #include <cstring>
 
-namespace app {
+namespace desktop_art {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<std::uint8_t> bleed_edges(int width, int height, int frames,
   return out;
 }
 
-}  // namespace app
+}  // namespace desktop_art

@@ -1,9 +1,9 @@
-#include "app/baked_fonts.h"
+#include "platform/desktop_art/baked_fonts.h"
 
 #include <cstring>
 #include <utility>
 
-namespace app {
+namespace desktop_art {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool read_baked_fonts(std::span<const std::uint8_t> baked, int first, int last,
   return true;
 }
 
-}  // namespace app
+}  // namespace desktop_art

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace desktop_art {
 
 // The image's size from its header; false if it is not one.
 bool raw_art_size(std::span<const std::uint8_t> bytes, int& width, int& height);
@@ -25,4 +25,4 @@ std::string encode_raw_art(int width, int height, std::span<const std::uint8_t> 
 std::vector<std::uint8_t> bleed_edges(int width, int height, int frames,
                                       std::span<const std::uint8_t> rgba);
 
-}  // namespace app
+}  // namespace desktop_art

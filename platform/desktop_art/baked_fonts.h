@@ -9,7 +9,7 @@
 
 #include "runtime/font.h"
 
-namespace app {
+namespace desktop_art {
 
 // The fonts as bytes, in the order given.
 std::string bake_fonts(std::span<const rt::Font> fonts);
@@ -21,4 +21,4 @@ std::string bake_fonts(std::span<const rt::Font> fonts);
 bool read_baked_fonts(std::span<const std::uint8_t> baked, int first, int last,
                       std::vector<rt::Font>& out, bool atlases = true);
 
-}  // namespace app
+}  // namespace desktop_art
