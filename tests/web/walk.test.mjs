@@ -90,14 +90,17 @@ const wheel = (d) => {
   [art, plain]);
 };
 
-// The wheel once it has come to rest: as drawn, unchanged for ten frames.
-// Its place counts too: it slides in from the side neither turned nor zoomed.
+// The wheel once it has come to rest: as drawn, all but unchanged for ten
+// frames. Its place counts too: it slides in from the side neither turned
+// nor zoomed. A fast drag leaves it coasting for up to 400 frames, and the
+// drawn angle then eases the last of the way, so it may take 600.
 async function still(d) {
   let last = null;
-  for (let i = 0; i < 30; ++i) {
+  const near = { x: 1e-3, y: 1e-3, rotation: 1e-3, xscale: 1e-6 };
+  for (let i = 0; i < 80; ++i) {
     await frames(d, 10);
     const w = await wheel(d);
-    if (last && w && ['x', 'y', 'rotation', 'xscale'].every((k) => w[k] === last[k])) return w;
+    if (last && w && Object.keys(near).every((k) => Math.abs(w[k] - last[k]) < near[k])) return w;
     last = w;
   }
   throw new Error(`${d.engine}: the wheel did not come to rest: ${JSON.stringify(last)}`);
