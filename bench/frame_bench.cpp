@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/desktop_art/desktop_art.h"
 #include "search/find.h"
@@ -94,26 +96,31 @@ void BM_frame_rm_main_classic_zoomed_3x_coasting(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_rm_main_classic_zoomed_3x_coasting);
 
-// One keystroke's search over the whole lexicon: a query typed a character
-// at a time, each prefix searched afresh, as the search screen does.
+// One keystroke's search over the whole lexicon: queries typed a character
+// at a time, each start searched afresh, as the search screen does; among
+// them several words, other forms of words and typos it corrects. Each
+// iteration is one keystroke; the median of five runs is the figure.
 void BM_search_keystroke(benchmark::State& state) {
-  static constexpr std::string_view typed[] = {"vanilla", "smoked salmon", "chocolate milk",
-                                               "berry",   "caf\u00e9",     "zzz"};
+  state.SetLabel("goal: median under 20 us");
+  static constexpr std::string_view typed[] = {
+      "vanilla", "smoked salmon", "chocolate milk", "berry",   "caf\u00e9",
+      "zzz",     "vanila",        "lemon zest",     "herbal",  "chocolatey",
+      "apricot", "cinammon",      "dark sweet",     "flowery", "roast"};
+  static const std::vector<std::string_view> keystrokes = [] {
+    std::vector<std::string_view> all;
+    for (std::string_view q : typed)
+      for (std::size_t len = 1; len <= q.size(); ++len) all.push_back(q.substr(0, len));
+    return all;
+  }();
   std::array<search::Result, search::max_results> out;
+  search::Correction corrected;
   std::size_t n = 0;
   for (auto _ : state) {
-    const std::string_view q = typed[n % std::size(typed)];
-    for (std::size_t len = 1; len <= q.size(); ++len)
-      benchmark::DoNotOptimize(search::find(q.substr(0, len), out));
-    ++n;
+    benchmark::DoNotOptimize(search::find(keystrokes[n], out, &corrected));
+    n = n + 1 == keystrokes.size() ? 0 : n + 1;
   }
-  std::size_t keystrokes = 0;
-  for (std::string_view q : typed) keystrokes += q.size();
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(keystrokes) /
-                          static_cast<std::int64_t>(std::size(typed)));
 }
-BENCHMARK(BM_search_keystroke);
+BENCHMARK(BM_search_keystroke)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A frame of the search screen while a query is typed and taken back, a
 // character a frame: a search and a screen of results each time.

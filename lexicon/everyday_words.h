@@ -1,5 +1,7 @@
 // Everyday words a taster may reach for that point at attributes whose
 // names do not contain them: "smoke" for SMOKY, "chocolate milk" for COCOA.
+// A word that points at more than one attribute has a row for each, the
+// nearest first ("apricot": PEACH, then CHERRY).
 #pragma once
 #include <span>
 #include <string_view>

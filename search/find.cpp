@@ -5,6 +5,7 @@
 
 #include "runtime/utf8.h"
 #include "search/index.h"
+#include "search/word_forms.h"
 
 namespace search {
 
@@ -109,18 +110,49 @@ std::size_t fold(std::string_view text, char* out, std::size_t cap) {
   return n;
 }
 
-std::size_t find(std::string_view query, std::span<Result> out) {
-  std::array<char, max_query> buffer{};
-  const std::string_view q(buffer.data(),
-                           fold(query.substr(0, max_query), buffer.data(), buffer.size()));
-  if (q.empty() || out.empty()) return 0;
+namespace {
+
+// The words of a folded query, at most a query's worth.
+struct Words {
+  std::array<std::string_view, max_query / 2 + 1> w;
+  std::size_t n = 0;
+  explicit Words(std::string_view q) {
+    for (std::size_t at = 0; at < q.size() && n < w.size();) {
+      const std::size_t end = std::min(q.find(' ', at), q.size());
+      w[n++] = q.substr(at, end - at);
+      at = end + 1;
+    }
+  }
+};
+
+// Nodes ranked by keys, best first, the lists' order among equals.
+struct Ranked {
+  std::array<std::size_t, lexicon::node_count> node{};
+  std::array<int, lexicon::node_count> key{};
+  std::size_t n = 0;
+  void add(std::size_t i, int k) {
+    node[n] = i;
+    key[n++] = k;
+  }
+  template <class F>
+  void each(F f) {
+    for (std::size_t a = 1; a < n; ++a)  // insertion sort: stable, no allocation
+      for (std::size_t b = a; b > 0 && key[b] < key[b - 1]; --b) {
+        std::swap(key[b], key[b - 1]);
+        std::swap(node[b], node[b - 1]);
+      }
+    for (std::size_t a = 0; a < n; ++a) f(node[a]);
+  }
+};
+
+std::size_t find_folded(std::string_view q, std::span<Result> out) {
   const Index& ix = index();
   std::array<bool, lexicon::node_count> taken{};
   std::size_t count = 0;
-  const auto add = [&](std::size_t node, Match m) {
+  const auto add = [&](std::size_t node, Match m, std::string_view everyday = {}) {
     if (taken[node] || count == out.size()) return;
     taken[node] = true;
-    out[count++] = {&lexicon::nodes[node], m};
+    out[count++] = {&lexicon::nodes[node], m, everyday};
   };
   // Each name's best match, its whole self down to anywhere within it: one
   // scan of the names finds every place the query is.
@@ -137,29 +169,119 @@ std::size_t find(std::string_view query, std::span<Result> out) {
   for (const Match m : {Match::name, Match::name_start, Match::word_start, Match::within_name})
     for (std::size_t k = 0; k < ix.names.size(); ++k)
       if (hit[k] && best[k] == m) add(ix.names.node(k), m);
-  // Each word of the query starts a word of the definition.
+  // Where each word of the query stands, as written and by its forms.
+  const Words words(q);
+  std::array<Index::Places, max_query / 2 + 1> places{};
+  bool everywhere = true;  // every word stands somewhere
+  for (std::size_t i = 0; i < words.n; ++i)
+    everywhere = ix.places_of(words.w[i], places[i]) && everywhere;
+  // Each word of the query, or another form of it, in the name: "herbal"
+  // finds HERB-LIKE.
+  if (everywhere && words.n > 0) {
+    NodeSet named = places[0].name;
+    for (std::size_t i = 1; i < words.n; ++i) named.intersect(places[i].name);
+    named.each([&](std::size_t node) { add(node, Match::name_form); });
+  }
+  // Each word of the query starts a word of the definition: first those
+  // whose names hold a word of the query, then by how early the definition
+  // has said them all.
   if (q.size() >= 2) {
     NodeSet defined = ix.defined;
-    for (std::string_view rest = q;;) {
-      const std::size_t end = rest.find(' ');
-      defined.intersect(ix.defined_with_word(rest.substr(0, end)));
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + 1);
-    }
-    defined.each([&](std::size_t node) { add(node, Match::definition); });
+    for (std::size_t i = 0; i < words.n; ++i) defined.intersect(ix.defined_with_word(words.w[i]));
+    Ranked ranked;
+    defined.each([&](std::size_t node) {
+      bool named = false;
+      std::size_t said = 0;
+      for (std::size_t i = 0; i < words.n; ++i) {
+        named = named || places[i].name.has(node);
+        said = std::max(said, ix.first_at(node, words.w[i]));
+      }
+      ranked.add(node, (named ? 0 : 64) + static_cast<int>(std::min<std::size_t>(said, 63)));
+    });
+    ranked.each([&](std::size_t node) { add(node, Match::definition); });
   }
   // An everyday word found by its start, or a longer one that the query goes
   // on from ("smoked salmon" finds "smoke").
+  // A one-word query also finds a one-word note of its stem.
   std::array<bool, max_everyday> everyday{};
   ix.everyday.each_occurrence(q, [&](std::size_t k, std::size_t at) {
     if (at == 0 || ix.everyday.text(k)[at - 1] == ' ') everyday[k] = true;
   });
+  std::array<char, max_word> stem_buffer{};
+  const std::string_view stem =
+      words.n == 1 && q.size() <= max_word
+          ? std::string_view(stem_buffer.data(), word_form(q, stem_buffer.data(), max_word))
+          : std::string_view();
   for (std::size_t k = 0; k < ix.everyday.size(); ++k) {
-    const std::string_view words = ix.everyday.text(k);
-    if (everyday[k] || (words.size() >= 4 && q.starts_with(words)))
-      add(ix.everyday.node(k), Match::everyday);
+    const std::string_view text = ix.everyday.text(k);
+    if (everyday[k] || (text.size() >= 4 && q.starts_with(text)) ||
+        (!stem.empty() && ix.everyday_stems[k] == stem))
+      add(ix.everyday.node(k), Match::everyday, ix.everyday_words(k));
+  }
+  // Every word somewhere in the node's texts, or another form of it: one
+  // word in its name or definition; several anywhere, its path and everyday
+  // words too. Ranked by how many stand in the name, then in the definition.
+  if (everywhere && words.n > 0) {
+    NodeSet all;
+    for (std::size_t i = 0; i < words.n; ++i) {
+      NodeSet here = places[i].name;
+      here.unite(places[i].definition);
+      if (words.n > 1) {
+        here.unite(places[i].path);
+        here.unite(places[i].everyday);
+      }
+      if (i == 0)
+        all = here;
+      else
+        all.intersect(here);
+    }
+    Ranked ranked;
+    all.each([&](std::size_t node) {
+      int named = 0, defined = 0;
+      for (std::size_t i = 0; i < words.n; ++i) {
+        named += places[i].name.has(node);
+        defined += places[i].definition.has(node);
+      }
+      ranked.add(node, -(named * 64 + defined));
+    });
+    ranked.each([&](std::size_t node) { add(node, Match::words); });
   }
   return count;
+}
+
+}  // namespace
+
+std::size_t find(std::string_view query, std::span<Result> out, Correction* corrected) {
+  if (corrected) corrected->size = 0;
+  std::array<char, max_query> buffer{};
+  const std::string_view q(buffer.data(),
+                           fold(query.substr(0, max_query), buffer.data(), buffer.size()));
+  if (q.empty() || out.empty()) return 0;
+  if (const std::size_t n = find_folded(q, out); n > 0) return n;
+  // Nothing: each word of four letters or more that starts no word of the
+  // lexicon, in any form, is taken as its nearest word.
+  const Index& ix = index();
+  Correction fixed;
+  bool changed = false;
+  const Words words(q);
+  for (std::size_t i = 0; i < words.n; ++i) {
+    std::string_view w = words.w[i];
+    Index::Places unused;
+    if (w.size() >= 4 && !ix.places_of(w, unused)) {
+      const std::string_view near = ix.nearest(w, w.size() >= 8 ? 2 : 1);
+      if (near.empty()) return 0;
+      w = near;
+      changed = true;
+    }
+    if (fixed.size + w.size() + (i > 0) > fixed.text.size()) return 0;
+    if (i > 0) fixed.text[fixed.size++] = ' ';
+    std::copy(w.begin(), w.end(), fixed.text.begin() + static_cast<std::ptrdiff_t>(fixed.size));
+    fixed.size += w.size();
+  }
+  if (!changed) return 0;
+  const std::size_t n = find_folded(fixed.view(), out);
+  if (n > 0 && corrected) *corrected = fixed;
+  return n;
 }
 
 }  // namespace search

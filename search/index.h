@@ -22,6 +22,12 @@ class NodeSet {
   void unite(const NodeSet& o) {
     for (std::size_t k = 0; k < words; ++k) bits_[k] |= o.bits_[k];
   }
+  bool has(std::size_t i) const { return (bits_[i / 64] >> (i % 64)) & 1; }
+  bool empty() const {
+    for (std::uint64_t b : bits_)
+      if (b != 0) return false;
+    return true;
+  }
   void intersect(const NodeSet& o) {
     for (std::size_t k = 0; k < words; ++k) bits_[k] &= o.bits_[k];
   }
@@ -68,8 +74,13 @@ class Texts {
 };
 
 struct Index {
-  Texts names;      // every node but the root, in the lexicon's order
-  Texts everyday;   // in the everyday words' order
+  Texts names;     // every node but the root, in the lexicon's order
+  Texts everyday;  // in the everyday words' order
+  // Each of those as the table writes it, for the result to say.
+  std::vector<std::string_view> everyday_as_written;
+  // The stem of each that is one word, empty for the others: "figs" finds "fig".
+  std::vector<std::string> everyday_stems;
+  std::string_view everyday_words(std::size_t k) const { return everyday_as_written[k]; }
   NodeSet defined;  // the nodes with a definition
   // The nodes whose definition has a word that starts with start (which
   // holds no space); every defined node for an empty start.
@@ -80,11 +91,42 @@ struct Index {
     NodeSet nodes;  // whose definitions use it
   };
   std::vector<Word> words;  // every definition's words, each once, sorted
+
+  // Where a word stands in the nodes' texts.
+  struct Places {
+    NodeSet name, definition, path, everyday;
+    void unite(const Places& o) {
+      name.unite(o.name);
+      definition.unite(o.definition);
+      path.unite(o.path);
+      everyday.unite(o.everyday);
+    }
+  };
+  struct Term {
+    std::string text;
+    Places places;
+  };
+  // Every word of every node's texts (its name, its path's names, its
+  // definition and its everyday words), each once, sorted; and their stems
+  // (word_forms.h), each stem once, where any of its words stands.
+  std::vector<Term> terms, forms;
+  // Where the words that start with start stand (start holds no space), and
+  // the words of the same stem; false if none does.
+  bool places_of(std::string_view start, Places& out) const;
+  // Each node's definition, its words in order.
+  std::array<std::vector<std::string>, lexicon::node_count> definition_words;
+  // The place of the first word of node's definition that starts with
+  // start, counted in words; the number of its words if none does.
+  std::size_t first_at(std::size_t node, std::string_view start) const;
+  // The nearest word to start that some word's start is within `edits`
+  // edits of (a letter put in, left out, changed, or two swapped); empty if
+  // none is. Under six letters, only the words of names and everyday words.
+  std::string_view nearest(std::string_view start, int edits) const;
 };
 
 // How many everyday words the index holds at most, so that a search can mark
 // them in place.
-inline constexpr std::size_t max_everyday = 128;
+inline constexpr std::size_t max_everyday = 512;
 
 const Index& index();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ambience/controller_background.h"
 #include "common/art.h"
@@ -10,6 +11,7 @@
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "common/taps.h"
+#include "lexicon/everyday_words.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "runtime/input.h"
@@ -34,6 +36,21 @@ constexpr double text_room = 510;  // how wide it may run before its start scrol
 
 constexpr std::string_view hint =
     "Type a flavour's name, or an everyday word such as smoke, toast or wine.";
+// Above results found once a word was corrected, before the query as taken.
+constexpr std::string_view corrected_lead = "Showing results for ";
+constexpr double corrected_y = 170;  // its middle, between the field and the first result
+// Before the everyday words that found a result.
+constexpr std::string_view like = "like ";
+
+std::size_t longest_everyday() {
+  static const std::size_t n = [] {
+    std::size_t most = 0;
+    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
+      most = std::max(most, e.words.size());
+    return most;
+  }();
+  return n;
+}
 
 // Room for the longest label and path, so a new screen of results does not
 // grow the rows' caches as it draws.
@@ -73,6 +90,10 @@ void search_screen::on_create() {
   for (rt::TextCache& c : path_text_) c.reserve(longest_path());
   field_text_.reserve(2 * max_query);
   note_text_.reserve(hint.size());
+  corrected_text_.reserve(corrected_lead.size() + max_query);
+  corrected_line_.reserve(corrected_lead.size() + max_query);
+  for (std::string& r : reason_) r.reserve(like.size() + longest_everyday());
+  for (std::string& r : spoken_) r.reserve(longest_label() + 3 + like.size() + longest_everyday());
   v_count = 0;
   v_scroll = 0;
   v_blink = 0;
@@ -136,8 +157,25 @@ void search_screen::erase() {
 }
 
 void search_screen::search() {
-  v_count = find(v_query, v_results);
+  v_count = find(v_query, v_results, &v_corrected);
   v_scroll = 0;
+}
+
+std::string_view search_screen::second_line(std::size_t i) const {
+  const Result& r = v_results[i];
+  if (r.match != Match::everyday) return path_of(*r.node);
+  std::string& line = reason_[i % row_slots];
+  line.assign(like).append(r.everyday);
+  return line;
+}
+
+// What a reader hears of a result: its name and where it is, or what found it.
+std::string_view search_screen::spoken(std::size_t i) const {
+  const Result& r = v_results[i];
+  if (r.match != Match::everyday) return spoken_of(*r.node);
+  std::string& s = spoken_[i % row_slots];
+  s.assign(r.node->label).append(" \u2014 ").append(like).append(r.everyday);
+  return s;
 }
 
 void search_screen::on_key(int code) {
@@ -245,7 +283,7 @@ void search_screen::on_draw(rt::Canvas& canvas) {
                                  n.kind == lexicon::NodeKind::branch ? 0 : 1, cx, ry, 1, 1, 0,
                                  n.colour);
     const rt::Colour text = common::text_colour_over(n.colour);
-    const std::string_view path = path_of(n);
+    const std::string_view path = second_line(i);
     rt::TextCache& label = label_text_[i % row_slots];
     if (path.empty()) {
       canvas.text(label, common::font_button, cx, ry, n.label, centred, text);
@@ -295,6 +333,11 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   else if (v_count == 0)
     canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
                 "No flavour matches that.", note, ink);
+  else if (v_corrected.size > 0 && v_scroll <= 0) {
+    corrected_line_.assign(corrected_lead).append(v_corrected.view());
+    canvas.text(corrected_text_, common::font_history, l + bar_x(W), y + corrected_y,
+                corrected_line_, centred, ink);
+  }
 }
 
 // A search box, its results as a list of buttons, and the close button.
@@ -319,6 +362,15 @@ void search_screen::on_describe(rt::Semantics& out) const {
     none.y1 = y + first_row + bar_half_height;
     out.add(none);
   }
+  if (v_count > 0 && v_corrected.size > 0) {
+    corrected_line_.assign(corrected_lead).append(v_corrected.view());
+    rt::SemanticNode note = box;
+    note.role = rt::Role::text;
+    note.label = corrected_line_;
+    note.y0 = y + corrected_y - 20;
+    note.y1 = y + corrected_y + 20;
+    out.add(note);
+  }
   if (v_count > 0) {
     rt::SemanticNode list = box;
     list.role = rt::Role::list;
@@ -332,7 +384,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
       const lexicon::Node& n = *v_results[i].node;
       rt::SemanticNode b;
       b.role = rt::Role::button;
-      b.label = spoken_of(n);
+      b.label = spoken(i);
       b.x0 = l + bar_x(W) - bar_half_width;
       b.x1 = l + bar_x(W) + bar_half_width + arrow_room;
       b.y0 = ry - bar_half_height;

@@ -47,6 +47,7 @@ class search_screen : public rt::Element {
   std::string v_query;  // reserved once, so typing allocates nothing
   std::array<Result, max_results> v_results{};
   std::size_t v_count = 0;
+  Correction v_corrected;   // how the query was taken, if a word was corrected
   double v_scroll = 0;      // how far the results are scrolled up, px
   bool v_dragging = false;  // the press has moved: no tap at its release
   double v_press_y = 0, v_press_scroll = 0;
@@ -69,7 +70,15 @@ class search_screen : public rt::Element {
   // screen, so a screen of results at rest is not laid out again.
   static constexpr std::size_t row_slots = 16;
   std::array<rt::TextCache, row_slots> label_text_, path_text_;
-  rt::TextCache field_text_, note_text_;
+  rt::TextCache field_text_, note_text_, corrected_text_;
+  // What a result's second line says, and a reader hears, when an everyday
+  // word found it ("like apricot"), by the same slots; and the correction's
+  // line. Reserved once, so typing allocates nothing.
+  mutable std::array<std::string, row_slots> reason_, spoken_;
+  mutable std::string corrected_line_;
+  // The second line of result i: its path, or what found it.
+  std::string_view second_line(std::size_t i) const;
+  std::string_view spoken(std::size_t i) const;
 };
 
 }  // namespace search

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browse.h"
+#include "common/art.h"
 #include "fixture.h"
 #include "lexicon/content.h"
 #include "lexicon/everyday_words.h"
@@ -16,6 +17,7 @@
 #include "search/button_search.h"
 #include "search/find.h"
 #include "search/search_screen.h"
+#include "search/word_forms.h"
 #include "tree/textbox.h"
 #include "wheel/controller_flavour_wheel_classic.h"
 
@@ -80,6 +82,77 @@ TEST(Search, QueriesFindTheirAttributesInOrder) {
   }
 }
 
+// What a taster may type that no name holds as typed: a typo, several
+// words of one attribute, another form of a word, a note the lexicon does
+// not name; and the order of what definitions find. first: the results it
+// starts with; taken_as: the query as corrected, if it was; not_first: what
+// must not lead.
+TEST(Search, ForgivesWhatATasterTypes) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> first;
+    const char* taken_as = "";
+    const char* not_first = "";
+  };
+  const std::vector<Case> cases = {
+      // Typos: one edit, two from eight letters; a flavour's word before
+      // another, a whole word before a start.
+      {"vanila", {"VANILLA"}, "vanilla"},
+      {"cinammon", {"CINNAMON"}, "cinnamon"},
+      {"bluberry", {"BLUEBERRY"}, "blueberry"},
+      {"choclate", {"CHOCOLATE", "DARK CHOCOLATE"}, "chocolate"},
+      {"rasberry", {"RASPBERRY"}, "raspberry"},
+      {"grapefriut", {"GRAPEFRUIT"}, "grapefruit"},
+      {"parmesian", {"BUTYRIC ACID"}, "parmesan"},
+      {"dark choclate", {"DARK CHOCOLATE"}, "dark chocolate"},
+      {"lemn", {"LEMON"}, "lemon"},
+      {"xyzzy", {}},
+      {"qqqqqqqq", {}},
+      // Several words, each somewhere in the node's texts.
+      {"lemon zest", {"LEMON"}},
+      {"orange zest", {"ORANGE"}},
+      {"sweet dark", {"MOLASSES"}},
+      {"stone fruit", {"CHERRY", "PEACH"}},
+      {"jasmine tea", {"JASMINE"}},
+      // Other forms of words.
+      {"herbal", {"HERB-LIKE"}},
+      {"caramelised", {"CARAMELIZED"}},
+      {"caramelized", {"CARAMELIZED"}},
+      {"chocolatey", {"CHOCOLATE", "DARK CHOCOLATE"}},
+      {"flowery", {"FLORAL", "FLORAL"}},
+      {"flowers", {"FLORAL", "FLORAL"}},
+      {"berries", {"BERRY"}},
+      {"peaches", {"PEACH"}},
+      {"nuts", {"PEANUTS", "NUTTY/COCOA", "NUTTY"}},
+      {"spicy", {"SPICES", "BROWN SPICE"}},
+      {"honeyed", {"HONEY"}},
+      {"citrusy", {"CITRUS FRUIT"}},
+      // Notes the lexicon does not name, by everyday words.
+      {"apricot", {"PEACH", "CHERRY"}},
+      {"kiwi", {"PINEAPPLE"}},
+      {"mint", {"HERB-LIKE"}},
+      {"figs", {"PRUNE", "RAISIN"}},  // the note "fig", by its stem
+      // Definitions: a node named by the word first, then the earlier said.
+      {"butter", {"HAZELNUT"}, "", "BUTYRIC ACID"},
+      {"roast", {"ROASTED", "BROWN, ROAST", "PEANUTS"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    std::array<search::Result, search::max_results> r;
+    search::Correction corrected;
+    const std::size_t n = search::find(c.query, r, &corrected);
+    EXPECT_EQ(corrected.view(), c.taken_as);
+    ASSERT_GE(n, c.first.size());
+    if (c.first.empty()) {
+      EXPECT_EQ(n, 0u);
+    }
+    for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(r[i].node->label, c.first[i]) << i;
+    if (n > 0) {
+      EXPECT_NE(r[0].node->label, c.not_first);
+    }
+  }
+}
+
 TEST(Search, EachNodeOnceAndNoMoreThanTheListHolds) {
   const std::vector<std::string> all = found("e");  // in nearly every name
   EXPECT_EQ(all.size(), search::max_results);
@@ -105,13 +178,27 @@ std::vector<search::Result> plain_scan(std::string_view query) {
     out.resize(search::fold(t, out.data(), out.size()));
     return out;
   };
+  const auto split = [](const std::string& text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      words.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    return words;
+  };
+  const auto stem = [](std::string_view w) {
+    std::string out(w.size(), '\0');
+    out.resize(search::word_form(w, out.data(), out.size()));
+    return out;
+  };
   const std::string q = folded(query.substr(0, search::max_query));
   std::vector<search::Result> out;
   if (q.empty()) return out;
-  const auto add = [&](const lexicon::Node& n, search::Match m) {
+  const auto add = [&](const lexicon::Node& n, search::Match m, std::string_view everyday = {}) {
     for (const search::Result& r : out)
       if (r.node == &n) return;
-    if (out.size() < search::max_results) out.push_back({&n, m});
+    if (out.size() < search::max_results) out.push_back({&n, m, everyday});
   };
   // Whether the query's start word begins some word of text.
   const auto word_start = [](const std::string& text, std::string_view start) {
@@ -121,6 +208,26 @@ std::vector<search::Result> plain_scan(std::string_view query) {
     }
     return false;
   };
+  // Whether a word of the query starts a word of text, or has its stem.
+  const auto matches = [&](const std::string& text, const std::string& w) {
+    for (const std::string& t : split(text))
+      if (t.starts_with(w) || stem(t) == stem(w)) return true;
+    return false;
+  };
+  const auto path = [&](const lexicon::Node& n) {
+    std::string p;
+    for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
+         up = lexicon::find_node(up->parent))
+      p.append(" ").append(folded(up->label));
+    return p;
+  };
+  const auto everyday_of = [&](const lexicon::Node& n) {
+    std::string words;
+    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
+      if (e.label == n.label) words.append(" ").append(folded(e.words));
+    return words;
+  };
+  const std::vector<std::string> qw = split(q);
   using M = search::Match;
   for (const M m : {M::name, M::name_start, M::word_start, M::within_name})
     for (const lexicon::Node& n : lexicon::nodes) {
@@ -131,21 +238,64 @@ std::vector<search::Result> plain_scan(std::string_view query) {
           (m == M::within_name && name.find(q) != std::string::npos))
         add(n, m);
     }
-  if (q.size() >= 2)
+  // Every word in the name, or another form of it.
+  for (const lexicon::Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
+    bool all = true;
+    for (const std::string& w : qw) all = all && matches(folded(n.label), w);
+    if (all) add(n, M::name_form);
+  }
+  // Definitions that hold every word, those whose names hold one first,
+  // then by the place of the word where the definition has said them all.
+  if (q.size() >= 2) {
+    std::vector<std::pair<std::size_t, const lexicon::Node*>> defined;
     for (const lexicon::Node& n : lexicon::nodes) {
       if (n.definition.empty()) continue;
-      const std::string text = folded(n.definition);
-      bool all = true;
-      for (std::size_t at = 0; at <= q.size(); at = std::min(q.find(' ', at), q.size()) + 1)
-        all = all && word_start(text, q.substr(at, std::min(q.find(' ', at), q.size()) - at));
-      if (all) add(n, M::definition);
+      const std::vector<std::string> text = split(folded(n.definition));
+      bool named = false;
+      std::size_t said = 0;
+      for (const std::string& w : qw) {
+        named = named || matches(folded(n.label), w);
+        std::size_t at = 0;
+        while (at < text.size() && !text[at].starts_with(w)) ++at;
+        said = std::max(said, at);
+      }
+      if (said < text.size())
+        defined.emplace_back((named ? 0 : 64) + std::min<std::size_t>(said, 63), &n);
     }
+    std::stable_sort(defined.begin(), defined.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [rank, n] : defined) add(*n, M::definition);
+  }
+  const bool one_word = qw.size() == 1 && q.size() <= search::max_word;
   for (const lexicon::EverydayWord& e : lexicon::everyday_words()) {
     const std::string words = folded(e.words);
-    if (word_start(words, q) || (words.size() >= 4 && q.starts_with(words)))
+    const bool same_stem =
+        one_word && words.find(' ') == std::string::npos && stem(words) == stem(q);
+    if (word_start(words, q) || (words.size() >= 4 && q.starts_with(words)) || same_stem)
       for (const lexicon::Node& n : lexicon::nodes)
-        if (n.label == e.label) add(n, M::everyday);
+        if (n.label == e.label) add(n, M::everyday, e.words);
   }
+  // Every word somewhere: one in the name or definition, several anywhere;
+  // the most in the name first, then the most in the definition.
+  std::vector<std::pair<int, const lexicon::Node*>> anywhere;
+  for (const lexicon::Node& n : lexicon::nodes) {
+    if (n.id == lexicon::root_id) continue;
+    const std::string name = folded(n.label), definition = folded(n.definition);
+    const std::string elsewhere = qw.size() > 1 ? path(n) + everyday_of(n) : "";
+    int named = 0, defined = 0;
+    bool all = true;
+    for (const std::string& w : qw) {
+      const bool in_name = matches(name, w), in_definition = matches(definition, w);
+      named += in_name;
+      defined += in_definition;
+      all = all && (in_name || in_definition || matches(elsewhere, w));
+    }
+    if (all) anywhere.emplace_back(-(named * 64 + defined), &n);
+  }
+  std::stable_sort(anywhere.begin(), anywhere.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [rank, n] : anywhere) add(*n, M::words);
   return out;
 }
 
@@ -172,12 +322,19 @@ TEST(Search, FindsWhatAPlainScanFinds) {
   }
   std::array<search::Result, search::max_results> r;
   for (const std::string& q : queries) {
-    const std::vector<search::Result> want = plain_scan(q);
-    const std::size_t n = search::find(q, r);
+    search::Correction corrected;
+    const std::size_t n = search::find(q, r, &corrected);
+    // What it finds once a word is corrected is what the corrected query finds.
+    const std::vector<search::Result> want =
+        plain_scan(corrected.size > 0 ? std::string(corrected.view()) : q);
+    if (corrected.size > 0) {
+      EXPECT_TRUE(plain_scan(q).empty()) << q;
+    }
     ASSERT_EQ(n, want.size()) << q;
     for (std::size_t i = 0; i < n; ++i) {
       EXPECT_EQ(r[i].node, want[i].node) << q << " #" << i;
       EXPECT_EQ(r[i].match, want[i].match) << q << " #" << i;
+      EXPECT_EQ(r[i].everyday, want[i].everyday) << q << " #" << i;
     }
   }
 }
@@ -330,6 +487,44 @@ TEST(Search, TypingOnAListOpensItAndReadersHearABoxAndAList) {
   p.step(browse::slide + 1);
   EXPECT_EQ(p.world().first<search_screen>(), nullptr);
   EXPECT_EQ(browse::labels(p).size(), 9u);
+}
+
+// A corrected query says how it was taken, on the screen and to readers; a
+// note's results say what found them, in their second line and aloud.
+TEST(Search, SaysWhatItCorrectedAndWhatANoteFound) {
+  fixture::App p;
+  p.step(browse::slide);
+  type(p, "vanila");
+  p.step(browse::slide);
+  // The line between the field and the first result, in the breadcrumb's letters.
+  const auto line_drawn = [&] {
+    for (const rt::DrawCmd& c : p.draw_list().cmds)
+      if (c.type == rt::CmdType::glyphs && c.resource == common::font_history &&
+          c.y > search::field_y && c.y < search::first_row - 52)
+        return true;
+    return false;
+  };
+  const auto has = [](const std::vector<std::string>& v, std::string_view s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  };
+  EXPECT_TRUE(line_drawn());
+  EXPECT_TRUE(
+      has(browse::labels(p.game().semantics(), rt::Role::text), "Showing results for vanilla"));
+  EXPECT_EQ(browse::labels(p.game().semantics(), rt::Role::button).front(), "VANILLA \u2014 SWEET");
+  for (int i = 0; i < 6; ++i) {
+    p.key(rt::key_back);
+    p.step();
+  }
+  type(p, "apricot");
+  p.step(2);
+  ASSERT_EQ(p.world().first<search_screen>()->query(), "apricot");
+  EXPECT_FALSE(line_drawn());
+  EXPECT_FALSE(
+      has(browse::labels(p.game().semantics(), rt::Role::text), "Showing results for vanilla"));
+  const std::vector<std::string> heard = browse::labels(p.game().semantics(), rt::Role::button);
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(heard[0], "PEACH \u2014 like apricot");
+  EXPECT_EQ(heard[1], "CHERRY \u2014 like apricot");
 }
 
 // Over the wheel, the wheel waits as it was; a result takes the lists there
