@@ -30,8 +30,10 @@ enum class Match : unsigned char {
 struct Result {
   const lexicon::Node* node = nullptr;
   Match match = Match::name;
-  // For an everyday word's result, the words it was found by ("apricot").
-  std::string_view everyday;
+  // For an everyday word's result, the words it was found by ("apricot"),
+  // what its second line says ("like apricot") and what a reader hears
+  // ("PEACH \u2014 like apricot"); empty for the others.
+  std::string_view everyday = {}, reason = {}, spoken = {};
 };
 
 inline constexpr std::size_t max_results = 40;

@@ -203,6 +203,9 @@ const Index& index() {
         if (lexicon::nodes[i].label == e.label) {
           ix.everyday.add(i, folded(e.words));
           ix.everyday_as_written.push_back(e.words);
+          ix.everyday_reason.push_back("like " + std::string(e.words));
+          ix.everyday_spoken.push_back(std::string(e.label) + " \u2014 like " +
+                                       std::string(e.words));
           const std::string note = folded(e.words);
           ix.everyday_stems.push_back(note.find(' ') == std::string::npos ? stem(note) : "");
         }

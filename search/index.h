@@ -78,6 +78,8 @@ struct Index {
   Texts everyday;  // in the everyday words' order
   // Each of those as the table writes it, for the result to say.
   std::vector<std::string_view> everyday_as_written;
+  // What a result it finds says of it, on its second line and aloud.
+  std::vector<std::string> everyday_reason, everyday_spoken;
   // The stem of each that is one word, empty for the others: "figs" finds "fig".
   std::vector<std::string> everyday_stems;
   std::string_view everyday_words(std::size_t k) const { return everyday_as_written[k]; }

@@ -39,21 +39,9 @@ constexpr std::string_view hint =
 // Above results found once a word was corrected, before the query as taken.
 constexpr std::string_view corrected_lead = "Showing results for ";
 constexpr double corrected_y = 170;  // its middle, between the field and the first result
-// Before the everyday words that found a result.
-constexpr std::string_view like = "like ";
-
-std::size_t longest_everyday() {
-  static const std::size_t n = [] {
-    std::size_t most = 0;
-    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
-      most = std::max(most, e.words.size());
-    return most;
-  }();
-  return n;
-}
-
-// Room for the longest label and path, so a new screen of results does not
-// grow the rows' caches as it draws.
+// Room for the longest label and second line (a path, or a note that found
+// the result), so a new screen of results does not grow the rows' caches as
+// it draws.
 std::size_t longest_label() {
   static const std::size_t n = [] {
     std::size_t most = 0;
@@ -62,10 +50,12 @@ std::size_t longest_label() {
   }();
   return n;
 }
-std::size_t longest_path() {
+std::size_t longest_second_line() {
   static const std::size_t n = [] {
     std::size_t most = 0;
     for (const lexicon::Node& node : lexicon::nodes) most = std::max(most, path_of(node).size());
+    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
+      most = std::max(most, std::string_view("like ").size() + e.words.size());
     return most;
   }();
   return n;
@@ -87,13 +77,12 @@ void search_screen::on_create() {
   v_chosen = -1;
   v_query.reserve(max_query + 4);
   for (rt::TextCache& c : label_text_) c.reserve(longest_label());
-  for (rt::TextCache& c : path_text_) c.reserve(longest_path());
+  for (rt::TextCache& c : path_text_) c.reserve(longest_second_line());
   field_text_.reserve(2 * max_query);
   note_text_.reserve(hint.size());
   corrected_text_.reserve(corrected_lead.size() + max_query);
   corrected_line_.reserve(corrected_lead.size() + max_query);
-  for (std::string& r : reason_) r.reserve(like.size() + longest_everyday());
-  for (std::string& r : spoken_) r.reserve(longest_label() + 3 + like.size() + longest_everyday());
+  for (std::string& line : corrected_said_) line.reserve(corrected_lead.size() + max_query);
   v_count = 0;
   v_scroll = 0;
   v_blink = 0;
@@ -163,19 +152,13 @@ void search_screen::search() {
 
 std::string_view search_screen::second_line(std::size_t i) const {
   const Result& r = v_results[i];
-  if (r.match != Match::everyday) return path_of(*r.node);
-  std::string& line = reason_[i % row_slots];
-  line.assign(like).append(r.everyday);
-  return line;
+  return r.match == Match::everyday ? r.reason : path_of(*r.node);
 }
 
 // What a reader hears of a result: its name and where it is, or what found it.
 std::string_view search_screen::spoken(std::size_t i) const {
   const Result& r = v_results[i];
-  if (r.match != Match::everyday) return spoken_of(*r.node);
-  std::string& s = spoken_[i % row_slots];
-  s.assign(r.node->label).append(" \u2014 ").append(like).append(r.everyday);
-  return s;
+  return r.match == Match::everyday ? r.spoken : spoken_of(*r.node);
 }
 
 void search_screen::on_key(int code) {
@@ -363,10 +346,13 @@ void search_screen::on_describe(rt::Semantics& out) const {
     out.add(none);
   }
   if (v_count > 0 && v_corrected.size > 0) {
-    corrected_line_.assign(corrected_lead).append(v_corrected.view());
+    // A description keeps the last one's labels to compare: each is written
+    // in the other of two lines, so the last stays as it was.
+    std::string& said = corrected_said_[said_ = 1 - said_];
+    said.assign(corrected_lead).append(v_corrected.view());
     rt::SemanticNode note = box;
     note.role = rt::Role::text;
-    note.label = corrected_line_;
+    note.label = said;
     note.y0 = y + corrected_y - 20;
     note.y1 = y + corrected_y + 20;
     out.add(note);

@@ -71,11 +71,10 @@ class search_screen : public rt::Element {
   static constexpr std::size_t row_slots = 16;
   std::array<rt::TextCache, row_slots> label_text_, path_text_;
   rt::TextCache field_text_, note_text_, corrected_text_;
-  // What a result's second line says, and a reader hears, when an everyday
-  // word found it ("like apricot"), by the same slots; and the correction's
-  // line. Reserved once, so typing allocates nothing.
-  mutable std::array<std::string, row_slots> reason_, spoken_;
-  mutable std::string corrected_line_;
+  // The correction's line as drawn, and as said in the last two descriptions.
+  std::string corrected_line_;
+  mutable std::array<std::string, 2> corrected_said_;
+  mutable int said_ = 0;
   // The second line of result i: its path, or what found it.
   std::string_view second_line(std::size_t i) const;
   std::string_view spoken(std::size_t i) const;

@@ -175,6 +175,21 @@ TEST(Allocations, NoneWhileTypingASearch) {
   p.input({rt::InputEvent::text_clear});
   p.input({rt::InputEvent::text, 0, 0, 0, 'w'});
   EXPECT_EQ(allocations_during(p, 2), 0);
+  // A typo corrected, and the longest notes' results, said aloud too.
+  for (std::string_view typed : {"vanila", "dulce de leche", "cinammon bun", "cotton candy"}) {
+    p.input({rt::InputEvent::text_clear});
+    for (char c : typed) p.input({rt::InputEvent::text, 0, 0, 0, c});
+    EXPECT_EQ(allocations_during(p, 2), 0) << typed;
+    for (int grow = 0; grow < 2; ++grow) {  // each of the description's two stores may grow
+      p.game().semantics();
+      p.step();
+    }
+    allocations = 0;
+    counting = true;
+    p.game().semantics();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << typed << ", described";
+  }
 }
 
 TEST(Allocations, NoneWhileANoticeIsOpenOrTheBubblesRespawn) {

@@ -263,8 +263,7 @@ std::vector<search::Result> plain_scan(std::string_view query) {
       if (said < text.size())
         defined.emplace_back((named ? 0 : 64) + std::min<std::size_t>(said, 63), &n);
     }
-    std::stable_sort(defined.begin(), defined.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(defined.begin(), defined.end());  // by rank, then the lexicon's order
     for (const auto& [rank, n] : defined) add(*n, M::definition);
   }
   const bool one_word = qw.size() == 1 && q.size() <= search::max_word;
@@ -293,8 +292,7 @@ std::vector<search::Result> plain_scan(std::string_view query) {
     }
     if (all) anywhere.emplace_back(-(named * 64 + defined), &n);
   }
-  std::stable_sort(anywhere.begin(), anywhere.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(anywhere.begin(), anywhere.end());  // by rank, then the lexicon's order
   for (const auto& [rank, n] : anywhere) add(*n, M::words);
   return out;
 }
