@@ -126,8 +126,8 @@ std::string_view Index::nearest(std::string_view start, int edits) const {
   const Term* best = nullptr;
   Distance best_d{edits + 1, edits + 1};
   for (const Term& t : terms) {
-    // A flavour's word: of a name or an everyday word. Short words are
-    // taken only as those ("mint" is not "hint").
+    // A flavour's word: of a name, a path or an everyday word. Short words
+    // are taken only as those ("mint" is not "hint").
     const auto flavour = [](const Term& term) {
       NodeSet named = term.places.name;
       named.unite(term.places.path);
@@ -135,7 +135,10 @@ std::string_view Index::nearest(std::string_view start, int edits) const {
       return !named.empty();
     };
     if (start.size() < 6 && !flavour(t)) continue;
-    const Distance d = distance(start, t.text, edits);
+    Distance d = distance(start, t.text, edits);
+    // A short word is corrected to a whole word only: "body" is no slip for
+    // "boysenberry".
+    if (start.size() < 6) d.to_start = d.to_whole;
     if (d.to_start > edits) continue;
     // Fewest edits, then a flavour's word over one only a definition uses,
     // then a whole word over a start, then the shorter.

@@ -122,7 +122,8 @@ struct Index {
   std::size_t first_at(std::size_t node, std::string_view start) const;
   // The nearest word to start that some word's start is within `edits`
   // edits of (a letter put in, left out, changed, or two swapped); empty if
-  // none is. Under six letters, only the words of names and everyday words.
+  // none is. Under six letters, only whole words of names, paths and
+  // everyday words.
   std::string_view nearest(std::string_view start, int edits) const;
 };
 

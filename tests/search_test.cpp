@@ -107,6 +107,7 @@ TEST(Search, ForgivesWhatATasterTypes) {
       {"dark choclate", {"DARK CHOCOLATE"}, "dark chocolate"},
       {"lemn", {"LEMON"}, "lemon"},
       {"xyzzy", {}},
+      {"body", {}},  // no slip for the start of "boysenberry"
       {"qqqqqqqq", {}},
       // Several words, each somewhere in the node's texts.
       {"lemon zest", {"LEMON"}},

@@ -164,9 +164,10 @@ test('on a desktop, a letter typed on a list opens the search with it', { skip: 
   await frames(page, 2);
   assert.equal(await page.evaluate(() => document.activeElement.textContent),
     'CITRUS FRUIT — FRUITY');
-  await page.keyboard.press('x');
+  // Three letters more than any slip the search forgives.
+  await page.keyboard.type('xqz');
   await frames(page, 2);
-  assert.equal((await field(page)).value, 'citrusx');
-  assert.deepEqual(await results(page), [], 'the app has "citrusx"');
+  assert.equal((await field(page)).value, 'citrusxqz');
+  assert.deepEqual(await results(page), [], 'the app has "citrusxqz"');
   await ctx.close();
 });

@@ -42,7 +42,10 @@ function controlled(ms = 3000) {
 export async function takeWaiting() {
   if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
   const waiting = (await navigator.serviceWorker.getRegistration().catch(() => null))?.waiting;
-  if (!waiting || !(await ask(waiting, 'launch', false, 4000))) return false;
+  // The waiting worker may have to start first, which a slow or busy phone
+  // takes seconds over; it takes over before it answers, so a page that
+  // gave up on it too soon would start the old build under the new worker.
+  if (!waiting || !(await ask(waiting, 'launch', false, 15000))) return false;
   await controlled();
   location.reload();
   return true;
