@@ -57,16 +57,18 @@ self.addEventListener('activate', (e) => {
 });
 
 // "take": the user accepted the new version. "launch": a page is starting;
-// the waiting version takes over if it is the app's only page, and says so.
+// the waiting version takes over if it is the app's only page, and says so
+// first: taking over waits for the old version's work to end, which the
+// page may be waiting on, and it would not hear the answer.
 self.addEventListener('message', (e) => {
   if (e.data === 'take') {
     e.waitUntil(self.skipWaiting());
   } else if (e.data === 'launch') {
     e.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true })
-      .then(async (pages) => {
+      .then((pages) => {
         const alone = pages.length <= 1;
-        if (alone) await self.skipWaiting();
         e.ports[0]?.postMessage(alone);
+        return alone ? self.skipWaiting() : undefined;
       }));
   }
 });

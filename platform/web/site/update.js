@@ -43,10 +43,11 @@ export async function takeWaiting() {
   if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
   const waiting = (await navigator.serviceWorker.getRegistration().catch(() => null))?.waiting;
   // The waiting worker may have to start first, which a slow or busy phone
-  // takes seconds over; it takes over before it answers, so a page that
-  // gave up on it too soon would start the old build under the new worker.
+  // takes seconds over. Once it has said yes, its taking over waits for the
+  // old version's work and its own clean-up: a page that loaded again too
+  // soon would still be the old version's.
   if (!waiting || !(await ask(waiting, 'launch', false, 15000))) return false;
-  await controlled();
+  await controlled(15000);
   location.reload();
   return true;
 }
