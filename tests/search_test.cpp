@@ -154,6 +154,38 @@ TEST(Search, ForgivesWhatATasterTypes) {
   }
 }
 
+// Forms of one word share a stem; words that only look alike do not.
+TEST(Search, FormsOfAWordShareItsStem) {
+  const auto stem = [](std::string_view w) {
+    std::string out(w.size(), '\0');
+    out.resize(search::word_form(w, out.data(), out.size()));
+    return out;
+  };
+  const std::vector<std::vector<std::string_view>> same = {
+      {"herb", "herbs", "herbal"},
+      {"chocolate", "chocolatey", "chocolates"},
+      {"caramelized", "caramelised", "caramelize", "caramelise"},
+      {"flavour", "flavor", "flavours", "flavors"},
+      {"floral", "flower", "flowers", "flowery"},
+      {"berry", "berries"},
+      {"peach", "peaches"},
+      {"nut", "nuts", "nutty", "nuttiness"},
+      {"spice", "spices", "spicy", "spiced"},
+      {"smoke", "smoky", "smoked", "smoking"},
+      {"fruit", "fruity", "fruits", "fruitiness"},
+      {"sweet", "sweetish", "sweetness"},
+      {"citrus", "citrusy"},
+      {"wine", "winey", "winy"},
+  };
+  for (const auto& forms : same)
+    for (std::string_view w : forms) EXPECT_EQ(stem(w), stem(forms[0])) << w;
+  const std::vector<std::pair<std::string_view, std::string_view>> apart = {
+      {"sour", "sor"},   {"glass", "glas"}, {"nutmeg", "nut"},
+      {"rose", "roast"}, {"tea", "teal"},   {"citrus", "citru"},
+  };
+  for (const auto& [a, b] : apart) EXPECT_NE(stem(a), stem(b)) << a << " " << b;
+}
+
 TEST(Search, EachNodeOnceAndNoMoreThanTheListHolds) {
   const std::vector<std::string> all = found("e");  // in nearly every name
   EXPECT_EQ(all.size(), search::max_results);
