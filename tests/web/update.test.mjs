@@ -63,9 +63,23 @@ function watchLoads(page, builds) {
 }
 
 const buildOf = (page) => page.evaluate(() => window.flavourTree?.build ?? null);
-// Until the page runs that build's app (its frames going).
-const runs = (page, build) => page.waitForFunction((b) => window.flavourTree?.build === b &&
-  window.flavourTree.frame() > 0, build, { timeout: 60000 });
+// Until the page runs that build's app (its frames going); if it never
+// does, the error says which build runs and where the workers stand.
+async function runs(page, build) {
+  try {
+    await page.waitForFunction((b) => window.flavourTree?.build === b &&
+      window.flavourTree.frame() > 0, build, { timeout: 60000 });
+  } catch (e) {
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      const at = (w) => w && `${w.state}`;
+      return { running: window.flavourTree?.build, frame: window.flavourTree?.frame(),
+        active: at(r?.active), waiting: at(r?.waiting), installing: at(r?.installing),
+        controlled: Boolean(navigator.serviceWorker.controller) };
+    }).catch((why) => String(why));
+    throw new Error(`build ${build} never ran: ${JSON.stringify(state)}`, { cause: e });
+  }
+}
 const bar = (page) => page.locator('#update');
 
 test('a new build reaches a returning user: from the second reload, or at once by Reload', { skip: skip || failsInFirefox('the screen after the update is FRUITY, not the wheel') },
