@@ -149,11 +149,12 @@ std::size_t find_folded(std::string_view q, std::span<Result> out) {
   const Index& ix = index();
   std::array<bool, lexicon::node_count> taken{};
   std::size_t count = 0;
-  const auto add = [&](std::size_t node, Match m) {
-    if (taken[node] || count == out.size()) return false;
+  const auto add = [&](std::size_t node, Match m, const Result& found = {}) {
+    if (taken[node] || count == out.size()) return;
     taken[node] = true;
-    out[count++] = {&lexicon::nodes[node], m};
-    return true;
+    out[count] = found;
+    out[count].node = &lexicon::nodes[node];
+    out[count++].match = m;
   };
   // Each name's best match, its whole self down to anywhere within it: one
   // scan of the names finds every place the query is.
@@ -217,9 +218,9 @@ std::size_t find_folded(std::string_view q, std::span<Result> out) {
     const std::string_view text = ix.everyday.text(k);
     if (everyday[k] || (text.size() >= 4 && q.starts_with(text)) ||
         (!stem.empty() && ix.everyday_stems[k] == stem))
-      if (add(ix.everyday.node(k), Match::everyday))
-        out[count - 1] = {&lexicon::nodes[ix.everyday.node(k)], Match::everyday,
-                          ix.everyday_words(k), ix.everyday_reason[k], ix.everyday_spoken[k]};
+      add(ix.everyday.node(k), Match::everyday,
+          {nullptr, Match::everyday, ix.everyday_words(k), ix.everyday_reason[k],
+           ix.everyday_spoken[k]});
   }
   // Every word somewhere in the node's texts, or another form of it: one
   // word in its name or definition; several anywhere, its path and everyday

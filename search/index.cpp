@@ -126,15 +126,8 @@ std::string_view Index::nearest(std::string_view start, int edits) const {
   const Term* best = nullptr;
   Distance best_d{edits + 1, edits + 1};
   for (const Term& t : terms) {
-    // A flavour's word: of a name, a path or an everyday word. Short words
-    // are taken only as those ("mint" is not "hint").
-    const auto flavour = [](const Term& term) {
-      NodeSet named = term.places.name;
-      named.unite(term.places.path);
-      named.unite(term.places.everyday);
-      return !named.empty();
-    };
-    if (start.size() < 6 && !flavour(t)) continue;
+    // Short words are taken only as a flavour's words ("mint" is not "hint").
+    if (start.size() < 6 && !t.flavour) continue;
     Distance d = distance(start, t.text, edits);
     // A short word is corrected to a whole word only: "body" is no slip for
     // "boysenberry".
@@ -144,7 +137,7 @@ std::string_view Index::nearest(std::string_view start, int edits) const {
     // then a whole word over a start, then the shorter.
     const auto key = [&](const Term& term, const Distance& e) {
       return std::array<std::size_t, 4>{static_cast<std::size_t>(e.to_start),
-                                        flavour(term) ? 0u : 1u,
+                                        term.flavour ? 0u : 1u,
                                         static_cast<std::size_t>(e.to_whole), term.text.size()};
     };
     if (!best || key(t, d) < key(*best, best_d)) {
@@ -197,7 +190,8 @@ const Index& index() {
                     [&](std::string_view w) { terms[std::string(w)].everyday.add(i); });
     std::map<std::string, Index::Places, std::less<>> forms;
     for (const auto& [text, places] : terms) {
-      ix.terms.push_back({text, places});
+      const bool flavour = !places.name.empty() || !places.path.empty() || !places.everyday.empty();
+      ix.terms.push_back({text, places, flavour});
       forms[stem(text)].unite(places);
     }
     for (const auto& [text, places] : forms) ix.forms.push_back({text, places});

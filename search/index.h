@@ -107,6 +107,7 @@ struct Index {
   struct Term {
     std::string text;
     Places places;
+    bool flavour = false;  // a word of a name, a path or an everyday word
   };
   // Every word of every node's texts (its name, its path's names, its
   // definition and its everyday words), each once, sorted; and their stems

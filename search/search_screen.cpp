@@ -148,6 +148,8 @@ void search_screen::erase() {
 void search_screen::search() {
   v_count = find(v_query, v_results, &v_corrected);
   v_scroll = 0;
+  corrected_line_.clear();
+  if (v_corrected.size > 0) corrected_line_.assign(corrected_lead).append(v_corrected.view());
 }
 
 std::string_view search_screen::second_line(std::size_t i) const {
@@ -317,7 +319,6 @@ void search_screen::on_draw(rt::Canvas& canvas) {
     canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
                 "No flavour matches that.", note, ink);
   else if (v_corrected.size > 0 && v_scroll <= 0) {
-    corrected_line_.assign(corrected_lead).append(v_corrected.view());
     canvas.text(corrected_text_, common::font_history, l + bar_x(W), y + corrected_y,
                 corrected_line_, centred, ink);
   }
@@ -349,7 +350,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
     // A description keeps the last one's labels to compare: each is written
     // in the other of two lines, so the last stays as it was.
     std::string& said = corrected_said_[said_ = 1 - said_];
-    said.assign(corrected_lead).append(v_corrected.view());
+    said = corrected_line_;
     rt::SemanticNode note = box;
     note.role = rt::Role::text;
     note.label = said;

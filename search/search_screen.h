@@ -71,7 +71,8 @@ class search_screen : public rt::Element {
   static constexpr std::size_t row_slots = 16;
   std::array<rt::TextCache, row_slots> label_text_, path_text_;
   rt::TextCache field_text_, note_text_, corrected_text_;
-  // The correction's line as drawn, and as said in the last two descriptions.
+  // The correction's line, made with each search, and as said in the last
+  // two descriptions.
   std::string corrected_line_;
   mutable std::array<std::string, 2> corrected_said_;
   mutable int said_ = 0;
