@@ -42,6 +42,10 @@ test('the disclaimer, then the release notes on the first visit only', { skip },
   assert.ok(near(await pixel(page, 360, 950), [255, 255, 255], 6), 'the white card');
   assert.match(await page.evaluate(() => localStorage.getItem('flavour-tree/settings.ini')),
     /number=120/);
+  // The first visit's own worker, installed and in control, is no new version.
+  await page.waitForFunction(() => navigator.serviceWorker.controller);
+  await frames(page, 10);
+  assert.ok(await page.locator('#update').isHidden(), 'no "A new version is ready" on a first visit');
   await tap(page, 360, 900);
   await frames(page, 24 + 30 + 24);
   assert.ok(near(await pixel(page, 360, 950), [245, 195, 20], 6), 'the release notes');

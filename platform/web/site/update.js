@@ -78,10 +78,14 @@ export class Updates {
       if (this.reloading) location.reload();
       else if (returning) this.show(); // another page took the new build
     });
+    // Only a worker found while another is active is a new version: the
+    // first visit's own one may claim the page before its 'installed' is
+    // heard (Firefox), so a controller then says nothing.
     r.addEventListener('updatefound', () => {
       const w = r.installing;
+      if (!r.active) return;
       w?.addEventListener('statechange', () => {
-        if (w.state === 'installed' && navigator.serviceWorker.controller) this.show();
+        if (w.state === 'installed') this.show();
       });
     });
     if (r.waiting && returning) this.show();
