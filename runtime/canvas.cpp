@@ -49,6 +49,11 @@ void put_line(const Font& font, double x, double y, std::string_view str, const 
       q.v0 = g.v0;
       q.u1 = g.u1;
       q.v1 = g.v1;
+      q.pen_x = static_cast<float>(x + pen * style.xscale);
+      q.pen_y = static_cast<float>(y + baseline * style.yscale);
+      q.xscale = static_cast<float>(style.xscale);
+      q.yscale = static_cast<float>(style.yscale);
+      q.glyph = font.glyph_index(str[i]);
       out.push_back(q);
     }
     pen += g.advance;
@@ -158,14 +163,33 @@ void Canvas::turned_line(int font_id, double pivot_x, double pivot_y, double rot
   for (char ch : line) {
     const Glyph& g = font.glyph(ch);
     if (g.x1 > g.x0)
-      list_.quads.push_back({static_cast<float>(pen + g.x0 * scale),
-                             static_cast<float>(y + g.y0 * scale),
-                             static_cast<float>(pen + g.x1 * scale),
-                             static_cast<float>(y + g.y1 * scale), g.u0, g.v0, g.u1, g.v1});
+      list_.quads.push_back(
+          {static_cast<float>(pen + g.x0 * scale), static_cast<float>(y + g.y0 * scale),
+           static_cast<float>(pen + g.x1 * scale), static_cast<float>(y + g.y1 * scale), g.u0, g.v0,
+           g.u1, g.v1, static_cast<float>(pen), static_cast<float>(y), static_cast<float>(scale),
+           static_cast<float>(scale), font.glyph_index(ch)});
     pen += g.advance * scale;
   }
   c.count = static_cast<int>(list_.quads.size()) - c.first;
   list_.cmds.push_back(c);
+}
+
+// The finer draw's commands go to their own lists while it draws: swapped
+// in, and out again after, so the frame's own lists are as they were.
+void Canvas::begin_finer() {
+  list_.cmds.swap(list_.finer_cmds);
+  list_.quads.swap(list_.finer_quads);
+}
+
+void Canvas::end_finer(int plain) {
+  list_.cmds.swap(list_.finer_cmds);
+  list_.quads.swap(list_.finer_quads);
+  FinerDraw f;
+  f.at = static_cast<int>(list_.cmds.size()) - 1;
+  f.sprite = plain;
+  f.first = list_.finer.empty() ? 0 : list_.finer.back().first + list_.finer.back().count;
+  f.count = static_cast<int>(list_.finer_cmds.size()) - f.first;
+  list_.finer.push_back(f);
 }
 
 // The same layout as Canvas::text, unscaled parts only: the lines, each

@@ -52,12 +52,24 @@ class Canvas {
   void turned_line(int font, double pivot_x, double pivot_y, double rotation, double x, double y,
                    std::string_view line, double scale, Colour colour, double alpha = 1);
   void surface(int id, double x, double y);
+  // Where the host wants it, the text that the last sprite drawn holds in
+  // its art, drawn by `draw` as glyphs, for the host to draw that sprite as
+  // `plain` (its art without the text) with these over it (FinerDraw).
+  template <class Draw>
+  void finer(int plain, Draw&& draw) {
+    if (!list_.finer_wanted || list_.cmds.empty()) return;
+    begin_finer();
+    draw();
+    end_finer(plain);
+  }
 
   const Assets& assets() const { return assets_; }
 
  private:
   void glyphs(int font, double x, double y, Colour colour, double alpha, const GlyphQuad* quads,
               std::size_t count);
+  void begin_finer();
+  void end_finer(int plain);
 
   const Assets& assets_;
   DrawList& list_;

@@ -30,6 +30,13 @@ struct DrawCmd {
 struct GlyphQuad {
   float x0, y0, x1, y1;  // scene coordinates
   float u0, v0, u1, v1;  // atlas coordinates
+  // For hosts that rasterise the font again at their own pixels: where the
+  // glyph's origin on its baseline lies (scene coordinates, before the quad
+  // was put on whole pixels), its scale from font px, and which glyph it is
+  // (its character less Font::first_char).
+  float pen_x = 0, pen_y = 0;
+  float xscale = 1, yscale = 1;
+  std::int32_t glyph = 0;
 };
 
 // Render-target work the platform does before it draws the frame's commands.
@@ -39,10 +46,26 @@ struct SurfaceOp {
   int width = 0, height = 0;
 };
 
+// A sprite whose art holds text (the wheel's names) as a host that shows the
+// screen at more pixels than the art has may draw it instead: cmds[at] with
+// `sprite`, the same art without the text, then finer_cmds[first, first +
+// count), the text set as glyphs, whose quads are in finer_quads. The same
+// picture, sharper: no frame's hash covers it.
+struct FinerDraw {
+  int at = -1;
+  int sprite = -1;
+  int first = 0, count = 0;
+};
+
 struct DrawList {
   std::vector<DrawCmd> cmds;
   std::vector<GlyphQuad> quads;
   std::vector<SurfaceOp> surface_ops;
+  // Made only when a host sets finer_wanted.
+  bool finer_wanted = false;
+  std::vector<FinerDraw> finer;
+  std::vector<DrawCmd> finer_cmds;
+  std::vector<GlyphQuad> finer_quads;
   // The view the frame was drawn through: scene coordinates minus (view_x,
   // view_y) are positions on the logical screen.
   double view_x = 0, view_y = 0, view_w = 0, view_h = 0;

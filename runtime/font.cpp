@@ -7,11 +7,12 @@
 
 namespace rt {
 
-const Glyph& Font::glyph(char c) const {
+int Font::glyph_index(char c) {
   const int i = static_cast<unsigned char>(c);
-  if (i < first_char || i > last_char) return glyphs['?' - first_char];
-  return glyphs[i - first_char];
+  return i < first_char || i > last_char ? '?' - first_char : i - first_char;
 }
+
+const Glyph& Font::glyph(char c) const { return glyphs[static_cast<std::size_t>(glyph_index(c))]; }
 
 double Font::line_width(std::string_view line) const {
   double w = 0;

@@ -31,6 +31,8 @@ struct Font {
 
   // The glyph drawn for c; characters outside printable ASCII draw as '?'.
   const Glyph& glyph(char c) const;
+  // Its place in glyphs.
+  static int glyph_index(char c);
   // Width of one line of text, px, at scale 1.
   double line_width(std::string_view line) const;
 };

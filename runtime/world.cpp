@@ -114,6 +114,9 @@ void World::step(const FrameInput& input) {
   ops.erase(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(surface_ops_done_));
   draw_list_.cmds.clear();
   draw_list_.quads.clear();
+  draw_list_.finer.clear();
+  draw_list_.finer_cmds.clear();
+  draw_list_.finer_quads.clear();
   draw_list_.frame = frame_;
 
   // Phase 1: one pointer sample for the whole frame.

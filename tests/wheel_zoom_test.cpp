@@ -14,6 +14,7 @@
 #include "browse.h"
 #include "common/art.h"
 #include "fixture.h"
+#include "runtime/draw_hash.h"
 #include "runtime/math.h"
 #include "search/button_search.h"
 #include "search/search_screen.h"
@@ -309,6 +310,41 @@ TEST(WheelZoom, ATapZoomedReadsItsSegmentAndANewVisitIsUnzoomed) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->zoom.zoom(), 1);
   EXPECT_EQ(wheel_cmd(p)->resource, common::spr_flavour_wheel_classic);
+}
+
+// Hosts that draw finer than the art get the wheel at rest as its plain disc
+// with the names set as text over it, as zoomed: the frame itself, and so
+// its hash, is the same with or without them.
+TEST(WheelZoom, AtRestTheNamesAreSetAsTextForHostsThatDrawFiner) {
+  fixture::App plain_host, finer_host;
+  finer_host.world().draw_list().finer_wanted = true;
+  open_wheel(plain_host);
+  controller_flavour_wheel_classic& w = open_wheel(finer_host);
+  const rt::DrawList& a = plain_host.game().draw_list();
+  const rt::DrawList& b = finer_host.game().draw_list();
+  EXPECT_EQ(rt::hash_draw_list(0, a), rt::hash_draw_list(0, b));
+  EXPECT_TRUE(a.finer.empty());
+  ASSERT_EQ(b.finer.size(), 1u);
+  const rt::FinerDraw& f = b.finer[0];
+  EXPECT_EQ(&b.cmds[static_cast<std::size_t>(f.at)], wheel_cmd(finer_host));
+  EXPECT_EQ(f.sprite, common::spr_flavour_wheel_plain);
+  ASSERT_GT(f.count, 20) << "the names on the screen";
+  std::set<int> faces;
+  for (int i = f.first; i < f.first + f.count; ++i) {
+    const rt::DrawCmd& c = b.finer_cmds[static_cast<std::size_t>(i)];
+    ASSERT_EQ(c.type, rt::CmdType::glyphs);
+    ASSERT_GE(c.resource, common::font_wheel_bold);
+    ASSERT_LE(c.first + c.count, static_cast<int>(b.finer_quads.size()));
+    EXPECT_EQ(c.x, b.cmds[static_cast<std::size_t>(f.at)].x) << "turned about the wheel's centre";
+    faces.insert(c.resource < common::font_wheel_semibold);
+  }
+  EXPECT_EQ(faces.size(), 2u) << "the categories bold, the rest semibold";
+
+  // Zoomed, the names are the frame's own and nothing is drawn finer.
+  zoom_to(w, 2, 360, 640);
+  finer_host.step(1);
+  EXPECT_TRUE(b.finer.empty());
+  EXPECT_GT(name_commands(finer_host), 0);
 }
 
 }  // namespace

@@ -212,6 +212,10 @@ void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
   common::draw_shadowed_sprite(canvas, plain ? common::spr_flavour_wheel_plain : sprite_index, 0,
                                cx, cy, v_scale * z, v_scale * z, v_anglecurrent, rt::c_white);
   if (plain) draw_labels(canvas, cx, cy, v_scale * z);
+  // At rest the names are in the wheel's art, and set as text as well for
+  // hosts that show the wheel at more pixels than its art has.
+  else if (canvas.assets().sprites[common::spr_flavour_wheel_plain].width > 0)
+    canvas.finer(common::spr_flavour_wheel_plain, [&] { draw_labels(canvas, cx, cy, v_scale); });
   mask_angle = v_anglecurrent;
   mask_x = cx;
   mask_y = cy;
