@@ -140,6 +140,8 @@ double ft_logical_height();
 //     float  view_x, view_y;         24, 28
 //     float  view_w, view_h;         32, 36
 //     uint8  backdrop_r, g, b, pad;  40..43
+//     uint32 finer, finer_count;     44, 48  FinerDraw { int32 at, sprite, first, count }
+//     uint32 finer_cmds, finer_quads;  52, 56  their DrawCmds and GlyphQuads
 //   };
 //   struct DrawCmd { (56 bytes)
 //     uint8 type; pad[3];   0   0 sprite, 1 rect, 2 circle, 3 glyphs, 4 surface
@@ -152,7 +154,8 @@ double ft_logical_height();
 //     float alpha;         44
 //     int32 first, count;  48, 52  glyphs: range of GlyphQuads
 //   };
-//   struct GlyphQuad { float x0, y0, x1, y1, u0, v0, u1, v1; }  (32 bytes, scene coordinates)
+//   struct GlyphQuad { float x0, y0, x1, y1, u0, v0, u1, v1;   (52 bytes, scene coordinates)
+//     float pen_x, pen_y, xscale, yscale; int32 glyph; }  the glyph's origin, scale and index
 //   struct SurfaceOp { uint8 kind; pad[3]; int32 id, width, height; }  (16 bytes)
 //     kind 0 create (an empty target of width x height), 1 copy the frame most
 //     recently drawn into it, 2 destroy. Do them, in order, before drawing the
@@ -199,6 +202,19 @@ const void* ft_sprite_info(int id);
 //   pixel
 int ft_font_count();
 const void* ft_font_info(int id);
+// For a host that draws at the screen's own pixels: font id rasterised again
+// at its size times scale (device px per logical px), replacing the last one
+// made for it; null when scale is outside 0.25..8 or the font cannot be made.
+//   struct DeviceFontInfo { int32 atlas_width, atlas_height; uint32 atlas, glyphs, glyph_count; }
+//   glyphs points to glyph_count rt::Glyph { float x0, y0, x1, y1, u0, v0, u1, v1, advance; }:
+//   boxes in device px from the glyph's origin on its baseline, one per
+//   character from ' ' on (GlyphQuad's glyph). ft_font_at_done lets the
+//   atlas's bytes go once the host has them.
+const void* ft_font_at(int id, double scale);
+void ft_font_at_done(int id);
+// On: the draw list also says how to draw finer than the art (DrawListView's
+// finer, rt::FinerDraw). Any time; nothing the app does changes with it.
+void ft_finer(int on);
 
 // Where every field the host reads lies, made from the structs themselves
 // (web_layout.cpp): the host's one source of the numbers in the layouts

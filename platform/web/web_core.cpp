@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/embedded.h"
+#include "app/font_table.h"
 #include "app/game.h"
 #include "platform/web/web_api.h"
 #include "platform/web/web_layout.h"
@@ -26,6 +28,7 @@
 #include "runtime/session.h"
 #include "runtime/sprite.h"
 #include "search/find.h"
+#include "wheel/wheel_labels.h"
 
 // Exported under its own name; nothing else leaves the module.
 #define FT_EXPORT(name) __attribute__((export_name(#name)))
@@ -81,6 +84,9 @@ struct Core {
   float semantics_view_x = 0, semantics_view_y = 0;
   std::array<SpriteInfo, app::sprite_count> sprites{};
   std::array<FontInfo, app::font_count> fonts{};
+  std::array<rt::Font, app::font_count> device_fonts;  // ft_font_at's
+  web::DeviceFontInfo device_font{};
+  bool finer = false;  // ft_finer
   // Each pointer's last usable position: the first finger's (device 0) and
   // the second's (device 1).
   std::array<Position, 2> at{};
@@ -121,6 +127,10 @@ void fill_view(const rt::DrawList& list) {
   v.backdrop_g = list.backdrop.g;
   v.backdrop_b = list.backdrop.b;
   v.pad = 0;
+  v.finer = address(list.finer.data());
+  v.finer_count = static_cast<std::uint32_t>(list.finer.size());
+  v.finer_cmds = address(list.finer_cmds.data());
+  v.finer_quads = address(list.finer_quads.data());
 }
 
 void pointer(rt::InputEvent::Kind kind, int device, double x, double y) {
@@ -251,6 +261,7 @@ FT_EXPORT(ft_start) int ft_start(double display_w, double display_h, double seed
                                                core.reduced_motion, core.open});
   }
   if (core.recording) core.game->record(core.session);
+  core.game->world().draw_list().finer_wanted = core.finer;
   core.game->start();
   fill_view(core.game->draw_list());
   return 0;
@@ -486,6 +497,36 @@ FT_EXPORT(ft_font_count) int ft_font_count() { return core.game ? app::font_coun
 FT_EXPORT(ft_font_info) const void* ft_font_info(int id) {
   if (!core.game || id < 0 || id >= app::font_count) return nullptr;
   return &core.fonts[id];
+}
+
+// The host draws sprites that hold text finer: the draw list says how
+// (DrawListView's finer). Nothing the app does changes with it.
+FT_EXPORT(ft_finer) void ft_finer(int on) {
+  core.finer = on != 0;
+  if (core.game) core.game->world().draw_list().finer_wanted = core.finer;
+}
+
+// Font id rasterised again at its size times scale (the screen's device px
+// per logical px), replacing the last one made for it; null when the scale
+// is not one a screen has or the font cannot be made.
+FT_EXPORT(ft_font_at) const void* ft_font_at(int id, double scale) {
+  if (!core.game || id < 0 || id >= app::font_count || !(scale >= 0.25 && scale <= 8))
+    return nullptr;
+  const app::FontDef& def = app::font_table[static_cast<std::size_t>(id)];
+  rt::Font& f = core.device_fonts[static_cast<std::size_t>(id)];
+  f = {};
+  if (!rt::load_font(app::embedded(def.file), def.size * scale, def.name, f,
+                     def.names_only ? wheel::label_characters() : std::string_view{}))
+    return nullptr;
+  core.device_font = {f.atlas_width, f.atlas_height, address(f.atlas.data()),
+                      address(f.glyphs.data()), static_cast<std::uint32_t>(f.glyphs.size())};
+  return &core.device_font;
+}
+
+// Once the host has the atlas on the GPU: its bytes are let go.
+FT_EXPORT(ft_font_at_done) void ft_font_at_done(int id) {
+  if (id < 0 || id >= app::font_count) return;
+  std::vector<std::uint8_t>().swap(core.device_fonts[static_cast<std::size_t>(id)].atlas);
 }
 
 FT_EXPORT(ft_settings_dirty) int ft_settings_dirty() { return core.settings.dirty() ? 1 : 0; }

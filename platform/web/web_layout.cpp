@@ -15,6 +15,7 @@
 #include "platform/web/web_api.h"
 #include "runtime/colour.h"
 #include "runtime/draw_list.h"
+#include "runtime/font.h"
 #include "runtime/semantics.h"
 
 namespace {
@@ -70,6 +71,15 @@ constexpr Entry structs[] = {
     FT_FIELD("drawList", web::DrawListView, backdrop_r),
     FT_FIELD("drawList", web::DrawListView, backdrop_g),
     FT_FIELD("drawList", web::DrawListView, backdrop_b),
+    FT_FIELD("drawList", web::DrawListView, finer),
+    FT_FIELD("drawList", web::DrawListView, finer_count),
+    FT_FIELD("drawList", web::DrawListView, finer_cmds),
+    FT_FIELD("drawList", web::DrawListView, finer_quads),
+    FT_SIZE("finer", rt::FinerDraw),
+    FT_FIELD("finer", rt::FinerDraw, at),
+    FT_FIELD("finer", rt::FinerDraw, sprite),
+    FT_FIELD("finer", rt::FinerDraw, first),
+    FT_FIELD("finer", rt::FinerDraw, count),
 
     FT_SIZE("cmd", rt::DrawCmd),
     FT_FIELD("cmd", rt::DrawCmd, type),
@@ -101,6 +111,11 @@ constexpr Entry structs[] = {
     FT_FIELD("quad", rt::GlyphQuad, v0),
     FT_FIELD("quad", rt::GlyphQuad, u1),
     FT_FIELD("quad", rt::GlyphQuad, v1),
+    FT_FIELD("quad", rt::GlyphQuad, pen_x),
+    FT_FIELD("quad", rt::GlyphQuad, pen_y),
+    FT_FIELD("quad", rt::GlyphQuad, xscale),
+    FT_FIELD("quad", rt::GlyphQuad, yscale),
+    FT_FIELD("quad", rt::GlyphQuad, glyph),
 
     FT_SIZE("surfaceOp", rt::SurfaceOp),
     FT_FIELD("surfaceOp", rt::SurfaceOp, kind),
@@ -155,6 +170,21 @@ constexpr Entry structs[] = {
     FT_FIELD("semantics", web::SemanticsView, focused),
     FT_FIELD("semantics", web::SemanticsView, focus_shown),
 
+    FT_SIZE("deviceFont", web::DeviceFontInfo),
+    FT_FIELD("deviceFont", web::DeviceFontInfo, atlas_width),
+    FT_FIELD("deviceFont", web::DeviceFontInfo, atlas_height),
+    FT_FIELD("deviceFont", web::DeviceFontInfo, atlas),
+    FT_FIELD("deviceFont", web::DeviceFontInfo, glyphs),
+    FT_FIELD("deviceFont", web::DeviceFontInfo, glyph_count),
+    FT_SIZE("glyph", rt::Glyph),
+    FT_FIELD("glyph", rt::Glyph, x0),
+    FT_FIELD("glyph", rt::Glyph, y0),
+    FT_FIELD("glyph", rt::Glyph, x1),
+    FT_FIELD("glyph", rt::Glyph, y1),
+    FT_FIELD("glyph", rt::Glyph, u0),
+    FT_FIELD("glyph", rt::Glyph, v0),
+    FT_FIELD("glyph", rt::Glyph, u1),
+    FT_FIELD("glyph", rt::Glyph, v1),
     FT_SIZE("font", web::FontInfo),
     FT_FIELD("font", web::FontInfo, atlas_width),
     FT_FIELD("font", web::FontInfo, atlas_height),

@@ -21,6 +21,9 @@ struct DrawListView {
   std::uint32_t surface_ops, surface_op_count;
   float view_x, view_y, view_w, view_h;
   std::uint8_t backdrop_r, backdrop_g, backdrop_b, pad;
+  // What a host drawing finer than the art draws instead (rt::FinerDraw).
+  std::uint32_t finer, finer_count;
+  std::uint32_t finer_cmds, finer_quads;
 };
 
 struct SpriteInfo {
@@ -32,6 +35,14 @@ struct SpriteInfo {
 struct FontInfo {
   std::int32_t atlas_width, atlas_height;
   std::uint32_t atlas;  // one byte of coverage a pixel
+};
+
+// A font rasterised again for the screen's own pixels (ft_font_at): its
+// atlas and its glyphs' boxes in device px, rt::Font::glyphs as they are.
+struct DeviceFontInfo {
+  std::int32_t atlas_width, atlas_height;
+  std::uint32_t atlas;
+  std::uint32_t glyphs, glyph_count;  // rt::Glyph
 };
 
 // One node of the screen's description (runtime/semantics.h), its label as
@@ -55,7 +66,7 @@ struct SemanticsView {
 
 }  // namespace web
 
-static_assert(sizeof(web::DrawListView) == 44);
+static_assert(sizeof(web::DrawListView) == 60);
 static_assert(offsetof(web::DrawListView, cmds) == 0 &&
               offsetof(web::DrawListView, cmd_count) == 4);
 static_assert(offsetof(web::DrawListView, quads) == 8 &&
@@ -88,7 +99,7 @@ static_assert(static_cast<int>(rt::CmdType::sprite) == 0 &&
               static_cast<int>(rt::CmdType::glyphs) == 3 &&
               static_cast<int>(rt::CmdType::surface) == 4);
 
-static_assert(sizeof(rt::GlyphQuad) == 32);
+static_assert(sizeof(rt::GlyphQuad) == 52);
 static_assert(offsetof(rt::GlyphQuad, x0) == 0 && offsetof(rt::GlyphQuad, y1) == 12);
 static_assert(offsetof(rt::GlyphQuad, u0) == 16 && offsetof(rt::GlyphQuad, v1) == 28);
 

@@ -105,3 +105,31 @@ export async function rasterise(svg) {
     URL.revokeObjectURL(url);
   }
 }
+
+// The art drawn by the browser at `scale` times its own size, its frames
+// stacked downward, into a canvas for the GPU: as wide as the first frame's
+// own width times the scale, each frame as high as its own height times it,
+// both rounded. Vector art drawn so is as sharp as the screen.
+export async function rasteriseAt(svgs, scale) {
+  const size = artSize(svgs[0] ?? '');
+  if (!size || !(scale > 0)) throw new Error('art that does not say its size');
+  const w = Math.max(1, Math.round(size.w * scale)), h = Math.max(1, Math.round(size.h * scale));
+  const urls = svgs.map((svg) =>
+    URL.createObjectURL(new Blob([absoluteArt(svg)], { type: 'image/svg+xml' })));
+  try {
+    const images = await Promise.all(urls.map(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      return image;
+    }));
+    const surface = typeof OffscreenCanvas === 'function'
+      ? new OffscreenCanvas(w, h * svgs.length)
+      : Object.assign(document.createElement('canvas'), { width: w, height: h * svgs.length });
+    const g = surface.getContext('2d');
+    images.forEach((image, f) => g.drawImage(image, 0, f * h, w, h));
+    return surface;
+  } finally {
+    for (const url of urls) URL.revokeObjectURL(url);
+  }
+}

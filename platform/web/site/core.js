@@ -24,7 +24,9 @@ export class Core {
     this.layout = readLayout(exports);
     this.head = need(this.layout, 'drawList', 'cmds', 'cmd_count', 'quads', 'quad_count',
       'surface_ops', 'surface_op_count', 'view_x', 'view_y',
-      'backdrop_r', 'backdrop_g', 'backdrop_b');
+      'backdrop_r', 'backdrop_g', 'backdrop_b', 'finer', 'finer_count', 'finer_cmds', 'finer_quads');
+    this.finerDraw = need(this.layout, 'finer', 'size', 'at', 'sprite', 'first', 'count');
+    this.glyph = need(this.layout, 'glyph', 'size', 'x0', 'y0', 'x1', 'y1', 'u0', 'v0', 'u1', 'v1');
     // The slots the wheel's art goes into, by the names the core draws them by.
     this.wheelSprites = need(this.layout, 'sprites',
       'flavour_wheel_classic', 'flavour_wheel_plain');
@@ -110,6 +112,27 @@ export class Core {
     return { width, height, atlas };
   }
 
+  // Font id rasterised again at scale device px per logical px: its atlas
+  // (a copy) and each glyph's box and atlas place, nine numbers a glyph
+  // laid as the glyph group says; null when it cannot be made.
+  deviceFont(id, scale) {
+    const p = this.x.ft_font_at(id, scale);
+    if (!p) return null;
+    const f = readStruct(this.x.memory, this.layout, 'deviceFont', p);
+    const { u8, f32 } = this.views();
+    const G = this.glyph;
+    const glyphs = new Float32Array(f.glyph_count * 8);
+    for (let i = 0; i < f.glyph_count; ++i) {
+      const g = (f.glyphs + i * G.size) >> 2;
+      const at = [G.x0, G.y0, G.x1, G.y1, G.u0, G.v0, G.u1, G.v1];
+      for (let k = 0; k < 8; ++k) glyphs[i * 8 + k] = f32[g + (at[k] >> 2)];
+    }
+    const size = f.atlas_width * f.atlas_height;
+    const atlas = size > 0 ? u8.slice(f.atlas, f.atlas + size) : null;
+    this.x.ft_font_at_done(id);
+    return { width: f.atlas_width, height: f.atlas_height, atlas, glyphs };
+  }
+
   // The last frame's draw list header: byte offsets and counts.
   list() {
     const p = this.x.ft_draw_list(), h = this.head;
@@ -120,6 +143,8 @@ export class Core {
       quads: u32[word('quads')], quadCount: u32[word('quad_count')],
       ops: u32[word('surface_ops')], opCount: u32[word('surface_op_count')],
       viewX: f32[word('view_x')], viewY: f32[word('view_y')],
+      finer: u32[word('finer')], finerCount: u32[word('finer_count')],
+      finerCmds: u32[word('finer_cmds')], finerQuads: u32[word('finer_quads')],
       backdrop: [u8[p + h.backdrop_r], u8[p + h.backdrop_g], u8[p + h.backdrop_b]],
     };
   }

@@ -85,9 +85,19 @@ export function readDrawList(memory, layout, ptr) {
   for (const c of cmds) c.type = types[c.type] ?? c.type;
   const surfaceOps = array('surfaceOp', head.surface_ops, head.surface_op_count);
   for (const o of surfaceOps) o.kind = kinds[o.kind] ?? o.kind;
+  // What a host drawing finer than the art draws instead: each entry's
+  // commands, whose glyphs are quads of their own.
+  const finer = array('finer', head.finer, head.finer_count);
+  const finerCmds = array('cmd', head.finer_cmds,
+    finer.reduce((n, f) => Math.max(n, f.first + f.count), 0));
+  for (const c of finerCmds) c.type = types[c.type] ?? c.type;
+  const finerQuads = array('quad', head.finer_quads,
+    finerCmds.reduce((n, c) => Math.max(n, c.first + c.count), 0));
   return {
     cmds,
     quads: array('quad', head.quads, head.quad_count),
+    finer: finer.map((f) => ({ ...f, cmds: finerCmds.slice(f.first, f.first + f.count) })),
+    finerQuads,
     surfaceOps,
     view: { x: head.view_x, y: head.view_y, w: head.view_w, h: head.view_h },
     backdrop: [head.backdrop_r, head.backdrop_g, head.backdrop_b],

@@ -3,7 +3,7 @@
 // the display's rate), and draws and shows the last of them. The wheel's art
 // is drawn just after the first frame, the user's input held until it is in.
 import { Address, linked } from './address.js';
-import { artSize, fetchArt, plainArt, rasterise } from './art.js';
+import { artSize, fetchArt, plainArt, rasterise, rasteriseAt } from './art.js';
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -12,6 +12,7 @@ import { joinTabRound } from './page_controls.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
 import { Share } from './share.js';
+import { spriteArt } from './sprite_art.js';
 import { easedEvery, takeWaiting, Updates } from './update.js';
 
 // This build's number, which the build stamps into the page and this
@@ -294,6 +295,11 @@ async function start() {
     console.warn(`${what} could not be loaded`, e);
     return null;
   });
+  // The sprites at the screen's pixels, drawn while the module loads, at
+  // the scale the app will most likely have.
+  const launch = launchShape();
+  const likely = Math.min(canvas.width / 720, (canvas.height * launch.w) / (720 * launch.h));
+  const sharp = sharpSprites(likely);
   const [c, wheel] = await Promise.all([
     loadCore(pinnedUrl('flavour_tree.wasm')).catch(coreFailure),
     art(pinnedUrl('spr_flavour_wheel_classic.svg'), 'the wheel'),
@@ -302,6 +308,8 @@ async function start() {
   if (await taking) return;
   const plainWheel = wheel && plainArt(wheel);
   core = c;
+  // The wheel's names are set as text over its plain disc, at every zoom.
+  core.x.ft_finer(1);
   const kept = readSettings();
   core.provideSettings(kept.text, kept.status);
   const ids = core.wheelSprites;
@@ -340,6 +348,11 @@ async function start() {
   } catch (e) {
     failing(canvas.getContext('webgl2') ? plain.other : plain.noWebGL)(e);
   }
+  sharpArt = { plainWheel, wheelIn: early && Boolean(plainWheel) };
+  renderer.onArtLost = () => giveArt();
+  // Drawn at another scale than the app took (a letterboxed page): again.
+  if (!useSprites(await sharp, likely)) giveArt();
+  else if (sharpArt.wheelIn) sharpWheel(renderer.scale).then((d) => useSprites(d, renderer.scale));
 
   // While the context is lost the app keeps running its frames, undrawn; if
   // it stays lost, the page says so.
@@ -396,6 +409,11 @@ async function start() {
         // Only the last due frame is drawn: drawing the others too would
         // only slow a device that draws late further behind real time.
         if (i === due - 1 && !eased()) {
+          // A canvas of a new scale takes its art drawn again at it.
+          if (renderer.resize()) {
+            renderer.staleArt();
+            giveArt();
+          }
           renderer.drawFrame();
           // The address changes with the screen, and with the search's text.
           if (mirror.update() || core.x.ft_search_open()) shown = address.update();
@@ -419,6 +437,47 @@ async function start() {
   requestAnimationFrame(tick);
 }
 
+// The sprites' art at `scale` device px a logical px: [[sprite ids, image]],
+// nothing for art the browser could not draw (the core's pixels stand in).
+async function sharpSprites(scale) {
+  const drawn = await Promise.all(Object.entries(spriteArt).map(([name, svgs]) =>
+    rasteriseAt(svgs, scale).then((image) => [[name], image]).catch((e) => {
+      console.warn(`the sprite ${name} could not be drawn sharp`, e);
+      return null;
+    })));
+  return drawn.filter(Boolean);
+}
+
+// Gives the renderer art drawn at `scale`: taken only while that is still
+// its scale. Names are the core's sprites'.
+function useSprites(drawn, scale) {
+  const ids = core.layout.sprites;
+  let taken = true;
+  for (const [names, image] of drawn) taken = renderer.useArt(names.map((n) => ids[n]), image, scale) && taken;
+  return taken;
+}
+
+// What the page draws at the screen's pixels besides the core: the plain
+// disc once the wheel is in, which serves the wheel at rest too (its names
+// set as text over it, its shadow the same shape).
+let sharpArt = { plainWheel: null, wheelIn: false };
+async function sharpWheel(scale) {
+  if (!sharpArt.wheelIn) return [];
+  const image = await rasteriseAt([sharpArt.plainWheel], scale).catch((e) => {
+    console.warn('the wheel could not be drawn sharp', e);
+    return null;
+  });
+  return image ? [[['flavour_wheel_plain', 'flavour_wheel_classic'], image]] : [];
+}
+
+// All of it again at the renderer's scale: after a lost context, or when
+// the canvas changes its scale.
+async function giveArt() {
+  const scale = renderer.scale;
+  const [sprites, wheel] = await Promise.all([sharpSprites(scale), sharpWheel(scale)]);
+  if (!renderer.lost) useSprites([...sprites, ...wheel], scale);
+}
+
 // The wheel's art into the app, then the user's input to it.
 async function drawWheels(wheels, user) {
   try {
@@ -434,6 +493,10 @@ async function drawWheels(wheels, user) {
   user.release();
   const hasWheel = core.sprite(core.wheelSprites.flavour_wheel_classic)?.width > 0;
   wheelsIn.resolve(hasWheel ? performance.now() : null);
+  // Its disc at the screen's pixels after, the core's standing in till then.
+  sharpArt.wheelIn = Boolean(sharpArt.plainWheel) && hasWheel;
+  const scale = renderer.scale;
+  useSprites(await sharpWheel(scale), scale);
 }
 
 // A page being left (reloaded, or another opened in its place) has its

@@ -1,8 +1,12 @@
-// Draws the core's draw lists with WebGL2 as the desktop does: each frame into
-// a logical target of 720 x ceil(H) cleared to the backdrop, which is then
-// scaled onto the canvas keeping its shape, letterboxed in black. Textures
-// hold premultiplied colour, so linear filtering keeps sprite edges clean;
-// the blend then gives the desktop's straight-alpha src * a + dst * (1 - a).
+// Draws the core's draw lists with WebGL2 as the desktop does, at the
+// canvas's own pixels: each frame into a target of the logical screen (720 x
+// ceil(H)) times the device pixels a logical pixel takes, cleared to the
+// backdrop, then put on the canvas texel for pixel, letterboxed in black.
+// Glyphs come from atlases rasterised at that scale and sit on whole device
+// pixels; sprites from art rasterised at it where the page gives it (useArt).
+// Textures hold premultiplied colour, so linear filtering keeps sprite edges
+// clean; the blend then gives the desktop's straight-alpha src * a + dst *
+// (1 - a).
 import { need } from './layout.js';
 
 const vertexShader = `#version 300 es
@@ -75,7 +79,8 @@ export class Renderer {
     this.core = core;
     this.pending = new Set(pending);
     this.width = Math.round(core.x.ft_logical_width());
-    this.height = Math.ceil(core.x.ft_logical_height());
+    this.logicalHeight = core.x.ft_logical_height();
+    this.height = Math.ceil(this.logicalHeight);
     this.gl = canvas.getContext('webgl2', {
       alpha: false, antialias: false, depth: false, stencil: false,
       premultipliedAlpha: true, preserveDrawingBuffer: false,
@@ -88,11 +93,17 @@ export class Renderer {
     this.cmd = need(l, 'cmd', 'size', 'type', 'resource', 'frame', 'x', 'y', 'x2', 'y2', 'xscale',
       'yscale', 'rotation', 'colour', 'alpha', 'first', 'count');
     this.cmdType = need(l, 'cmdType', 'sprite', 'rect', 'circle', 'glyphs', 'surface');
-    this.quad = need(l, 'quad', 'size', 'x0', 'y0', 'x1', 'y1', 'u0', 'v0', 'u1', 'v1');
+    this.quad = need(l, 'quad', 'size', 'x0', 'y0', 'x1', 'y1', 'u0', 'v0', 'u1', 'v1', 'pen_x',
+      'pen_y', 'xscale', 'yscale', 'glyph');
+    this.finer = core.finerDraw;
     this.op = need(l, 'surfaceOp', 'size', 'kind', 'id', 'width', 'height');
     this.opKind = need(l, 'surfaceOpKind', 'create', 'copy_last_frame', 'destroy');
     this.lost = false;
-    this.frameDrawCalls = 0; // the last frame's, into the logical target
+    this.frameDrawCalls = 0; // the last frame's, into the frame's target
+    // Device pixels a logical pixel takes (scaleFor), and art at that scale
+    // by sprite id: { key, scale }, from useArt.
+    this.scale = this.scaleFor(canvas.width, canvas.height);
+    this.art = new Map();
     this.unitCircles = new Map();
     this.grow(1 << 14, 1 << 15);
     this.ranges = [];
@@ -131,24 +142,144 @@ export class Renderer {
 
     // Plain shapes sample one white texel, so they batch like textured ones.
     this.white = this.texture(1, 1, gl.RGBA8, gl.RGBA, new Uint8Array([255, 255, 255, 255]));
+    this.artTextures = new Map();
     this.sprites = [];
     for (let id = 0; id < this.core.x.ft_sprite_count(); ++id) {
       this.sprites.push(this.pending.has(id) ? null : this.spriteTexture(id));
     }
-    this.fonts = [];
-    for (let id = 0; id < this.core.x.ft_font_count(); ++id) {
-      const f = this.core.font(id);
-      this.fonts.push(f && f.atlas ? this.texture(f.width, f.height, gl.R8, gl.RED, f.atlas) : null);
-    }
-    this.logical = this.target(this.width, this.height, [0, 0, 0, 1]);
+    this.makeFonts();
+    this.makeFrameTarget();
     this.surfaces = [];
   }
 
+  // Where the logical screen fits a canvas of w x h, in device px a logical
+  // px; its last row, part of a pixel, is left out of the fit.
+  scaleFor(w, h) {
+    return letterbox(this.width, this.logicalHeight, w, h).scale || 1;
+  }
+
+  // The frame's target: the logical screen at the device's pixels.
+  makeFrameTarget() {
+    this.deviceW = Math.max(1, Math.round(this.width * this.scale));
+    this.deviceH = Math.max(1, Math.round(this.height * this.scale));
+    this.logical = this.target(this.deviceW, this.deviceH, [0, 0, 0, 1]);
+  }
+
+  // The fonts' atlases for this scale: at 1 the core's own, otherwise each
+  // rasterised again at its size times the scale (the core lays text out
+  // at 1 either way).
+  makeFonts() {
+    const gl = this.gl;
+    this.fonts = [];
+    for (let id = 0; id < this.core.x.ft_font_count(); ++id) {
+      const f = this.scale === 1 ? this.core.font(id) : this.core.deviceFont(id, this.scale);
+      const tex = f && f.atlas ? this.texture(f.width, f.height, gl.R8, gl.RED, f.atlas) : null;
+      this.fonts.push(tex && { tex, glyphs: f.glyphs ?? null });
+    }
+  }
+
+  // The canvas changed size: a new scale takes new atlases, a new frame
+  // target and the app's targets made again (their contents, copies of
+  // frames gone by, are lost with them: the app makes them again).
+  resize() {
+    const scale = this.scaleFor(this.canvas.width, this.canvas.height);
+    if (scale === this.scale || this.lost) return false;
+    const gl = this.gl;
+    this.scale = scale;
+    for (const f of this.fonts) if (f) gl.deleteTexture(f.tex);
+    this.makeFonts();
+    this.freeTarget(this.logical);
+    this.makeFrameTarget();
+    // The app's targets keep what they hold (a notice's copy of the screen),
+    // drawn again at the new scale.
+    this.surfaces = this.surfaces.map((old) => {
+      if (!old) return old;
+      const t = this.target(Math.max(1, Math.round(old.logicalW * scale)),
+        Math.max(1, Math.round(old.logicalH * scale)), [0, 0, 0, 0]);
+      gl.disable(gl.BLEND);
+      this.begin();
+      this.rect(old.tex, false, 0, 0, t.width, t.height, 0, 0, 1, 1, 0xffffffff);
+      this.flush(t.width, t.height, false);
+      this.freeTarget(old);
+      return Object.assign(t, { logicalW: old.logicalW, logicalH: old.logicalH });
+    });
+    return true;
+  }
+
+  // A sprite's texture: from the page's art at the device's scale where it
+  // gave some, else the core's own pixels. Its size stays the core's.
   spriteTexture(id) {
     const s = this.core.sprite(id), gl = this.gl;
-    if (!s || !s.rgba) return null;
+    if (!s || !(s.width > 0)) return null;
+    const art = this.art.get(id);
+    if (art) {
+      let tex = this.artTextures.get(art.key);
+      if (!tex && art.image) {
+        tex = this.imageTexture(art.image);
+        this.artTextures.set(art.key, tex);
+      }
+      if (tex) return { ...s, rgba: null, tex };
+    }
+    if (!s.rgba) return null;
     const tex = this.texture(s.width, s.height * s.frames, gl.RGBA8, gl.RGBA, premultiply(s.rgba));
     return { ...s, rgba: null, tex };
+  }
+
+  // A texture of a canvas or an image, premultiplied by the browser.
+  imageTexture(image) {
+    const gl = this.gl;
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+    const t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, image);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    return t;
+  }
+
+  // Art for the sprites ids rasterised by the page at `scale` device px a
+  // logical px, one texture for them all; art for another scale than the
+  // renderer's is not taken. The image is on the GPU once this returns: the
+  // page need not keep it, and a lost context asks for it again.
+  useArt(ids, image, scale) {
+    if (Math.abs(scale - this.scale) > 1e-9 || this.lost || !ids.every((id) => this.sprites[id]))
+      return false;
+    const key = {};
+    for (const id of ids) {
+      const was = this.art.get(id);
+      this.art.set(id, { image, key, scale });
+      this.replaceSprite(id, was);
+    }
+    for (const id of ids) this.art.get(id).image = null;
+    return true;
+  }
+
+  // Sprite id's texture made again from what it now has, the one it had
+  // let go unless another sprite still draws from it.
+  replaceSprite(id, wasArt) {
+    const was = this.sprites[id];
+    this.sprites[id] = this.spriteTexture(id);
+    if (!was) return;
+    if (!wasArt) {
+      this.gl.deleteTexture(was.tex);
+    } else if (![...this.art.values()].some((a) => a.key === wasArt.key)) {
+      this.gl.deleteTexture(was.tex);
+      this.artTextures.delete(wasArt.key);
+    }
+  }
+
+  // The sprites with art of another scale than the one now, drawn from the
+  // core's pixels again until the page gives art for this one.
+  staleArt() {
+    const stale = [...this.art].filter(([, a]) => a.scale !== this.scale);
+    for (const [id, art] of stale) {
+      this.art.delete(id);
+      this.replaceSprite(id, art);
+    }
+    return stale.map(([id]) => id);
   }
 
   // A pending sprite's pixels are in the core now (a lost context makes it
@@ -212,9 +343,13 @@ export class Renderer {
     this.lost = true;
   }
 
+  // Art the page gave went with the context: the sprites are the core's
+  // pixels until the page gives it again (onArtLost).
   restore() {
+    this.art.clear();
     this.setUp();
     this.lost = false;
+    this.onArtLost?.();
   }
 
   // CPU-side vertex and index arrays, grown (keeping their contents) on demand.
@@ -333,11 +468,14 @@ export class Renderer {
       const old = this.surfaces[id];
       if (kind === K.create) {
         if (old) this.freeTarget(old);
-        const w = i32[(b + O.width) >> 2], h = i32[(b + O.height) >> 2];
-        this.surfaces[id] = this.target(Math.max(1, w), Math.max(1, h), [0, 0, 0, 0]);
+        // At the device's pixels; drawn back at its logical size.
+        const w = Math.max(1, i32[(b + O.width) >> 2]), h = Math.max(1, i32[(b + O.height) >> 2]);
+        const t = this.target(Math.max(1, Math.round(w * this.scale)),
+          Math.max(1, Math.round(h * this.scale)), [0, 0, 0, 0]);
+        this.surfaces[id] = Object.assign(t, { logicalW: w, logicalH: h });
       } else if (kind === K.copy_last_frame && old) {
-        // The logical target still holds the frame drawn last.
-        const cw = Math.min(old.width, this.width), ch = Math.min(old.height, this.height);
+        // The frame's target still holds the frame drawn last.
+        const cw = Math.min(old.width, this.deviceW), ch = Math.min(old.height, this.deviceH);
         gl.bindFramebuffer(gl.READ_FRAMEBUFFER, this.logical.fbo);
         gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, old.fbo);
         gl.blitFramebuffer(0, 0, cw, ch, 0, 0, cw, ch, gl.COLOR_BUFFER_BIT, gl.NEAREST);
@@ -355,7 +493,9 @@ export class Renderer {
     this.surfaceOps(this.core.views().list());
   }
 
-  // Runs one frame's surface work and draws its commands into the logical target.
+  // Runs one frame's surface work and draws its commands into the frame's
+  // target. Where the list says a sprite can be drawn finer (its art's text
+  // set as glyphs), that is how it is drawn.
   drawFrame() {
     if (this.lost) return;
     const gl = this.gl;
@@ -363,42 +503,64 @@ export class Renderer {
     const list = core.list();
     this.surfaceOps(list);
     this.begin();
-    const { u8, i32, f32 } = core;
-    const C = this.cmd, T = this.cmdType;
-    const vx = list.viewX, vy = list.viewY;
+    const { i32 } = core;
+    const C = this.cmd, F = this.finer;
+    let finer = 0;
+    let finerAt = list.finerCount > 0 ? i32[(list.finer + F.at) >> 2] : -1;
     for (let i = 0; i < list.cmdCount; ++i) {
-      const b = list.cmds + i * C.size, c = b + C.colour;
-      const type = u8[b + C.type], res = i32[(b + C.resource) >> 2];
-      const alpha = alphaByte(f32[(b + C.alpha) >> 2]);
-      const rgba = (u8[c] | (u8[c + 1] << 8) | (u8[c + 2] << 16) | (alpha << 24)) >>> 0;
-      const x = f32[(b + C.x) >> 2] - vx, y = f32[(b + C.y) >> 2] - vy;
-      if (type === T.sprite) {
-        const frame = i32[(b + C.frame) >> 2], r = f32[(b + C.rotation) >> 2];
-        this.sprite(res, frame, x, y, f32[(b + C.xscale) >> 2], f32[(b + C.yscale) >> 2], r, rgba);
-      } else if (type === T.rect) {
-        const x2 = f32[(b + C.x2) >> 2] - vx, y2 = f32[(b + C.y2) >> 2] - vy;
-        const x0 = Math.min(x, x2), x1 = Math.max(x, x2), y0 = Math.min(y, y2), y1 = Math.max(y, y2);
-        this.rect(this.white, false, x0, y0, x1, y1, 0, 0, 0, 0, rgba);
-      } else if (type === T.circle) {
-        this.circle(x, y, f32[(b + C.x2) >> 2], rgba);
-      } else if (type === T.glyphs) {
-        const font = this.fonts[res];
-        const first = i32[(b + C.first) >> 2], count = i32[(b + C.count) >> 2];
-        const turn = f32[(b + C.rotation) >> 2];
-        if (font) this.glyphs(font, list, first, count, vx, vy, rgba, turn, x + vx, y + vy);
-      } else if (type === T.surface) {
-        const s = this.surfaces[res];
-        if (s) this.rect(s.tex, false, x, y, x + s.width, y + s.height, 0, 0, 1, 1, 0xffffffff);
+      const b = list.cmds + i * C.size;
+      if (i !== finerAt) {
+        this.command(list, b, list.quads, list.quadCount, -1);
+        continue;
       }
+      const f = list.finer + finer * F.size;
+      this.command(list, b, list.quads, list.quadCount, i32[(f + F.sprite) >> 2]);
+      const first = i32[(f + F.first) >> 2], count = i32[(f + F.count) >> 2];
+      for (let k = first; k < first + count; ++k)
+        this.command(list, list.finerCmds + k * C.size, list.finerQuads, Infinity, -1);
+      finerAt = ++finer < list.finerCount ? i32[(list.finer + finer * F.size + F.at) >> 2] : -1;
     }
     const [r, g, bl] = list.backdrop;
     gl.bindFramebuffer(gl.FRAMEBUFFER, this.logical.fbo);
-    gl.viewport(0, 0, this.width, this.height);
+    gl.viewport(0, 0, this.deviceW, this.deviceH);
     gl.clearColor(r / 255, g / 255, bl / 255, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
     gl.enable(gl.BLEND);
-    this.flush(this.width, this.height, false);
+    this.flush(this.deviceW / this.scale, this.deviceH / this.scale, false);
     this.frameDrawCalls = this.ranges.length;
+  }
+
+  // One command at byte b, its glyphs from the quads at `quads` (count of
+  // them); a sprite as `sprite` instead where that is 0 or more.
+  command(list, b, quads, quadCount, sprite) {
+    const { u8, i32, f32 } = this.core;
+    const C = this.cmd, T = this.cmdType;
+    const vx = list.viewX, vy = list.viewY;
+    const c = b + C.colour;
+    const type = u8[b + C.type], res = i32[(b + C.resource) >> 2];
+    const alpha = alphaByte(f32[(b + C.alpha) >> 2]);
+    const rgba = (u8[c] | (u8[c + 1] << 8) | (u8[c + 2] << 16) | (alpha << 24)) >>> 0;
+    const x = f32[(b + C.x) >> 2] - vx, y = f32[(b + C.y) >> 2] - vy;
+    if (type === T.sprite) {
+      const frame = i32[(b + C.frame) >> 2], r = f32[(b + C.rotation) >> 2];
+      this.sprite(sprite >= 0 ? sprite : res, frame, x, y, f32[(b + C.xscale) >> 2],
+        f32[(b + C.yscale) >> 2], r, rgba);
+    } else if (type === T.rect) {
+      const x2 = f32[(b + C.x2) >> 2] - vx, y2 = f32[(b + C.y2) >> 2] - vy;
+      const x0 = Math.min(x, x2), x1 = Math.max(x, x2), y0 = Math.min(y, y2), y1 = Math.max(y, y2);
+      this.rect(this.white, false, x0, y0, x1, y1, 0, 0, 0, 0, rgba);
+    } else if (type === T.circle) {
+      this.circle(x, y, f32[(b + C.x2) >> 2], rgba);
+    } else if (type === T.glyphs) {
+      const font = this.fonts[res];
+      const first = i32[(b + C.first) >> 2], count = i32[(b + C.count) >> 2];
+      const turn = f32[(b + C.rotation) >> 2];
+      const end = Math.min(first + count, quadCount);
+      if (font) this.glyphs(font, quads, first, end, vx, vy, rgba, turn, x + vx, y + vy);
+    } else if (type === T.surface) {
+      const s = this.surfaces[res];
+      if (s) this.rect(s.tex, false, x, y, x + s.logicalW, y + s.logicalH, 0, 0, 1, 1, 0xffffffff);
+    }
   }
 
   // The origin, scaled, lands on the anchor; negative scales mirror about
@@ -434,14 +596,15 @@ export class Renderer {
     return u;
   }
 
-  // A disc to half a pixel inside its edge, then a one-pixel rim fading to
-  // clear, as on the desktop.
+  // A disc to half a device pixel inside its edge, then a rim one device
+  // pixel wide fading to clear, as on the desktop.
   circle(cx, cy, radius, rgba) {
     if (!(radius > 0)) return;
-    const unit = this.unitCircle(circleSegments(radius));
+    const unit = this.unitCircle(circleSegments(radius * this.scale));
     const n = unit.length / 2;
     const clear = rgba & 0x00ffffff;
-    const inner = Math.max(radius - 0.5, 0), outer = radius + 0.5;
+    const half = 0.5 / this.scale;
+    const inner = Math.max(radius - half, 0), outer = radius + half;
     const base = this.reserve(this.white, false, 1 + 2 * n, 9 * n);
     this.vertex(cx, cy, 0, 0, rgba);
     for (let i = 0; i < n; ++i) {
@@ -456,23 +619,51 @@ export class Renderer {
     }
   }
 
-  // Glyph quads; turned ones turn each corner `turn` degrees counterclockwise
-  // on screen about (px, py), in scene coordinates, as on the desktop.
-  glyphs(font, list, first, count, vx, vy, rgba, turn, px, py) {
-    const f32 = this.core.f32, Q = this.quad;
-    const end = Math.min(first + count, list.quadCount);
+  // Glyph quads [first, end) of the quads at `quads`; turned ones turn each
+  // corner `turn` degrees counterclockwise on screen about (px, py), in
+  // scene coordinates, as on the desktop. With the font rasterised at the
+  // device's scale each glyph takes its own box from that atlas, placed at
+  // its origin; upright and unscaled, that origin is put on a whole device
+  // pixel, so the atlas is drawn texel for pixel.
+  glyphs(font, quads, first, end, vx, vy, rgba, turn, px, py) {
+    const f32 = this.core.f32, i32 = this.core.i32, Q = this.quad, k = this.scale;
     const r = (turn * Math.PI) / 180, cs = Math.cos(r), sn = Math.sin(r);
+    const table = font.glyphs, tex = font.tex;
     for (let i = Math.max(first, 0); i < end; ++i) {
-      const q = list.quads + i * Q.size;
-      const u0 = f32[(q + Q.u0) >> 2], v0 = f32[(q + Q.v0) >> 2];
-      const u1 = f32[(q + Q.u1) >> 2], v1 = f32[(q + Q.v1) >> 2];
-      const qx0 = f32[(q + Q.x0) >> 2], qy0 = f32[(q + Q.y0) >> 2];
-      const qx1 = f32[(q + Q.x1) >> 2], qy1 = f32[(q + Q.y1) >> 2];
+      const q = quads + i * Q.size;
+      let u0, v0, u1, v1, qx0, qy0, qx1, qy1;
+      if (table) {
+        const g = i32[(q + Q.glyph) >> 2] * 8;
+        if (!(g >= 0 && g < table.length)) continue;
+        const sx = f32[(q + Q.xscale) >> 2], sy = f32[(q + Q.yscale) >> 2];
+        let ox = f32[(q + Q.pen_x) >> 2] - vx, oy = f32[(q + Q.pen_y) >> 2] - vy;
+        if (turn === 0 && sx === 1 && sy === 1) {
+          ox = Math.round(ox * k) / k;
+          oy = Math.round(oy * k) / k;
+        }
+        qx0 = ox + (table[g] / k) * sx + vx;
+        qy0 = oy + (table[g + 1] / k) * sy + vy;
+        qx1 = ox + (table[g + 2] / k) * sx + vx;
+        qy1 = oy + (table[g + 3] / k) * sy + vy;
+        u0 = table[g + 4];
+        v0 = table[g + 5];
+        u1 = table[g + 6];
+        v1 = table[g + 7];
+      } else {
+        u0 = f32[(q + Q.u0) >> 2];
+        v0 = f32[(q + Q.v0) >> 2];
+        u1 = f32[(q + Q.u1) >> 2];
+        v1 = f32[(q + Q.v1) >> 2];
+        qx0 = f32[(q + Q.x0) >> 2];
+        qy0 = f32[(q + Q.y0) >> 2];
+        qx1 = f32[(q + Q.x1) >> 2];
+        qy1 = f32[(q + Q.y1) >> 2];
+      }
       if (turn === 0) {
-        this.rect(font, true, qx0 - vx, qy0 - vy, qx1 - vx, qy1 - vy, u0, v0, u1, v1, rgba);
+        this.rect(tex, true, qx0 - vx, qy0 - vy, qx1 - vx, qy1 - vy, u0, v0, u1, v1, rgba);
         continue;
       }
-      const base = this.reserve(font, true, 4, 6);
+      const base = this.reserve(tex, true, 4, 6);
       const ox = px - vx, oy = py - vy;
       const a0 = qx0 - px, a1 = qx1 - px, d0 = qy0 - py, d1 = qy1 - py;
       this.vertex(ox + a0 * cs + d0 * sn, oy - a0 * sn + d0 * cs, u0, v0, rgba);
@@ -485,22 +676,29 @@ export class Renderer {
 
   // The canvas in device pixels and where the logical screen lands on it.
   box() {
-    return letterbox(this.width, this.height, this.canvas.width, this.canvas.height);
+    return letterbox(this.width, this.logicalHeight, this.canvas.width, this.canvas.height);
   }
 
-  // Scales the logical target onto the canvas, letterboxed in black.
+  // Puts the frame's target on the canvas, letterboxed in black: texel for
+  // pixel at whole pixels, or scaled while a new size waits for its frame.
   present() {
     if (this.lost) return;
     const gl = this.gl;
     const cw = this.canvas.width, ch = this.canvas.height;
     const b = this.box();
+    let x0 = b.x, y0 = b.y, x1 = b.x + this.width * b.scale, y1 = b.y + this.height * b.scale;
+    if (Math.abs(this.width * b.scale - this.deviceW) < 1) {
+      x0 = Math.round(x0);
+      y0 = Math.round(y0);
+      x1 = x0 + this.deviceW;
+      y1 = y0 + this.deviceH;
+    }
     gl.bindFramebuffer(gl.FRAMEBUFFER, null);
     gl.viewport(0, 0, cw, ch);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
     gl.disable(gl.BLEND);
     this.begin();
-    const x0 = b.x, y0 = b.y, x1 = b.x + this.width * b.scale, y1 = b.y + this.height * b.scale;
     this.rect(this.logical.tex, false, x0, y0, x1, y1, 0, 0, 1, 1, 0xffffffff);
     this.flush(cw, ch, true);
   }
