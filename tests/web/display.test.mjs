@@ -5,11 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  browserSuite, dismissDisclaimer, drawList, frames, launchBrowser, near, open, phone, swipe, tap,
-  untilFrame,
+  browserSuite, dismissDisclaimer, drawList, frames, launchBrowser, near, notesSeen, open, phone,
+  swipe, tap, untilFrame,
 } from './browser.mjs';
 import { artIds } from './module.mjs';
 import { decodePng } from './png.mjs';
+import { measure } from './sharpness.mjs';
 
 const suite = browserSuite();
 const { skip } = suite;
@@ -138,54 +139,38 @@ test('the app keeps clear of the safe-area insets', { skip }, async () => {
   await ctx.close();
 });
 
-// How far a colour lies from one to the other, 0 to 1, on the channel that
-// differs most.
-function part(p, from, to) {
-  const d = to.map((v, k) => v - from[k]);
-  const k = d.reduce((m, v, i) => (Math.abs(v) > Math.abs(d[m]) ? i : m), 0);
-  return (p[k] - from[k]) / d[k];
-}
-// How many pixels from i on, stepping by step, lie between the two colours.
-function edge(row, i, step, from, to) {
-  let n = 0;
-  for (; i >= 0 && i < row.length; i += step, ++n) {
-    const t = part(row[i], from, to);
-    if (t <= 0.1 || t >= 0.9) break;
-  }
-  return n;
-}
-
-// At 2x and 3x the canvas holds a pixel for every device pixel, and a label's
-// upright stem goes from the button's colour to the text's within two of them.
-for (const scale of [2, 3]) {
-  test(`at ${scale}x the canvas has every device pixel and text is sharp`, { skip }, async (t) => {
-    const browser = await launchBrowser(scale);
-    t.after(() => browser.close());
-    const ctx = await browser.newContext({ ...phone, deviceScaleFactor: scale });
-    const { page } = await open(browser, suite.server.url, { context: ctx });
-    await dismissDisclaimer(page);
-    const at = await placement(page);
-    assert.equal(at.ratio, scale);
-    assert.deepEqual(at.backing, [390 * scale, 844 * scale], 'the canvas\'s backing store');
-    // The L of FLORAL: a row across its stem, a little above its middle.
-    const list = await drawList(page);
-    const label = list.cmds.find((c) => c.type === 'glyphs');
-    const L = list.quads[label.first + 1];
-    const y = L.y0 + 0.4 * (L.y1 - L.y0) - list.view.y;
-    const from = await page.evaluate(([a, b]) => window.flavourTree.toClient(a, b), [L.x0, y]);
-    const to = await page.evaluate(([a, b]) => window.flavourTree.toClient(a, b), [L.x1, y]);
-    const shot = await screenshot(page);
-    const row = [];
-    for (let x = Math.floor(from.x * scale) - 2; x <= Math.ceil(to.x * scale) + 2; ++x)
-      row.push(shot.pixel(x, Math.round(from.y * scale)).slice(0, 3));
-    const button = row[0], text = label.colour;
-    const stem = row.findIndex((p) => near(p, text, 24));
-    assert.ok(stem > 0, `the stem in ${row.join(' ')}`);
-    const end = stem + row.slice(stem).findIndex((p) => !near(p, text, 24));
-    const rise = edge(row, stem - 1, -1, button, text), fall = edge(row, end, 1, button, text);
-    assert.ok(rise <= 2 && fall <= 2, `edges over ${rise} and ${fall} px: ${row.join(' ')}`);
-    await ctx.close();
-  });
+// At each of the ratios phones have, the canvas holds a pixel for every
+// device pixel and the app's text is as sharp as the browser's own: a list
+// label's and a card's stems have edges at most 1.15 times as wide as the
+// same letters set as HTML text in Inter at the same size beside them. At
+// 1x the page is the app's own width, a logical pixel a device pixel.
+for (const [scale, viewport] of [[1, { width: 720, height: 1280 }], [2, phone.viewport],
+  [2.625, phone.viewport], [3, phone.viewport]]) {
+  test(`at ${scale}x the canvas has every device pixel and text is as sharp as HTML text`, { skip },
+    async (t) => {
+      const browser = await launchBrowser(scale);
+      t.after(() => browser.close());
+      const ctx = await browser.newContext({ ...phone, viewport, deviceScaleFactor: scale });
+      await notesSeen(ctx);
+      const { page } = await open(browser, suite.server.url, { context: ctx });
+      await dismissDisclaimer(page);
+      const at = await placement(page);
+      assert.equal(at.ratio, scale);
+      assert.deepEqual(at.backing,
+        [Math.round(viewport.width * scale), Math.round(viewport.height * scale)],
+        'the canvas\'s backing store');
+      const label = await measure(page, 'label', { file: 'Inter-SemiBold.otf', weight: 600, size: 40 });
+      for (const y of [288, 160, 160]) { // FRUITY, BERRY, BLACKBERRY
+        await tap(page, 150, y);
+        await frames(page, 50);
+      }
+      const body = await measure(page, 'body', { file: 'Inter-Regular.otf', weight: 400, size: 28 });
+      for (const [what, m] of [['a label', label], ['a card\'s text', body]]) {
+        console.log(`${scale}x, ${what}: edges ${m.app.toFixed(2)} px, as HTML ${m.html.toFixed(2)} px`);
+        assert.ok(m.app <= 1.15 * m.html, `${what}: ${m.app.toFixed(2)} px against ${m.html.toFixed(2)}`);
+      }
+      await ctx.close();
+    });
 }
 
 // A CPU ten times slower leaves each animation frame several logical frames

@@ -12,7 +12,8 @@ import { instantiate } from './wasi.mjs';
 const { skip, module } = builtModule();
 
 const widths = { u8: 1, i32: 4, u32: 4, f32: 4, rgb: 3 };
-const structs = ['drawList', 'cmd', 'quad', 'surfaceOp', 'sprite', 'font', 'node', 'semantics'];
+const structs = ['drawList', 'cmd', 'quad', 'finer', 'surfaceOp', 'sprite', 'font', 'deviceFont',
+  'glyph', 'node', 'semantics'];
 
 test('the table describes whole structs, fields apart and aligned', { skip }, () => {
   const layout = readLayout(instantiate(module));

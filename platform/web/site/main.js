@@ -350,9 +350,13 @@ async function start() {
   }
   sharpArt = { plainWheel, wheelIn: early && Boolean(plainWheel) };
   renderer.onArtLost = () => giveArt();
-  // Drawn at another scale than the app took (a letterboxed page): again.
-  if (!useSprites(await sharp, likely)) giveArt();
-  else if (sharpArt.wheelIn) sharpWheel(renderer.scale).then((d) => useSprites(d, renderer.scale));
+  // The first frames wait for none of it: until it is in, the core's pixels
+  // stand in. Drawn at another scale than the app took (a letterboxed
+  // page), it is drawn again.
+  sharp.then((drawn) => {
+    if (!useSprites(drawn, likely)) giveArt();
+    else if (sharpArt.wheelIn) sharpWheel(renderer.scale).then((d) => useSprites(d, renderer.scale));
+  });
 
   // While the context is lost the app keeps running its frames, undrawn; if
   // it stays lost, the page says so.
