@@ -1,14 +1,10 @@
-// The wheel's art as the page draws it: its names ship as relative paths in
-// hundredths of a pixel, and the page writes every point absolute again,
-// the very numbers the art tool rounded them to, because Chromium's sums of
-// relative points in single precision move edge pixels by tens of levels.
+// Art as the page draws it: relative paths in hundredths of a pixel come
+// back absolute, the very numbers the art tool rounded them to, because
+// Chromium's sums of relative points in single precision move edge pixels
+// by tens of levels; and the art's size is read off its root.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { absoluteArt, absolutePath, artSize, plainArt } from '../../platform/web/site/art.js';
-
-const nativeArt = join(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../../build/release/art');
+import { absoluteArt, absolutePath, artSize } from '../../platform/web/site/art.js';
 
 const paths = [
   { what: 'a move, then lines as pairs after it', d: 'm1.5 2 1 1-.25.5',
@@ -36,18 +32,4 @@ test('only the paths\' data changes; the size is read off the root', () => {
   assert.deepEqual(artSize(svg), { w: 1200, h: 1100 });
   for (const bad of ['<svg width="0" height="5">', '<svg viewBox="0 0 5 5">', 'not art'])
     assert.equal(artSize(bad), null, bad);
-});
-
-// The page takes the names out of the wheel's art for the zoomed wheel's disc,
-// which then is the plain art the art tool writes, byte for byte.
-test('the plain disc is the wheel\'s art without its names', () => {
-  const svg = '<svg width="10" height="10">\n<path d="M0 0Z" fill="#da0d68"/>\n' +
-    '<path transform="translate(5.0 5.0) rotate(3.0000)" fill="#000000" d="m1 2h3z"/>\n' +
-    '<circle cx="5" cy="5" r="1" fill="#ffffff"/>\n' +
-    '<path transform="translate(5.0 5.0) rotate(-9.0000)" fill="#ffffff" d="m4 4h1z"/>\n</svg>\n';
-  assert.equal(plainArt(svg), '<svg width="10" height="10">\n<path d="M0 0Z" fill="#da0d68"/>\n' +
-    '<circle cx="5" cy="5" r="1" fill="#ffffff"/>\n</svg>\n');
-  const labelled = join(nativeArt, 'spr_flavour_wheel_classic.svg'), plain = join(nativeArt, 'spr_flavour_wheel_plain.svg');
-  if (!existsSync(labelled) || !existsSync(plain)) return;  // no native build to hold it to
-  assert.equal(plainArt(readFileSync(labelled, 'utf8')), readFileSync(plain, 'utf8'));
 });

@@ -122,6 +122,45 @@ async function paperBeside(page, shot, q, ratio) {
   return shot.pixel(Math.round(p.x * ratio), Math.round(p.y * ratio)).slice(0, 3);
 }
 
+// The screen box of a glyph quad drawn by command c, turned as it turns
+// its glyphs (counterclockwise on screen about c's x, y), in logical px.
+function turnedBox(c, q, view) {
+  const r = (c.rotation * Math.PI) / 180, cs = Math.cos(r), sn = Math.sin(r);
+  const xs = [], ys = [];
+  for (const [x, y] of [[q.x0, q.y0], [q.x1, q.y0], [q.x1, q.y1], [q.x0, q.y1]]) {
+    const a = x - c.x, d = y - c.y;
+    xs.push(c.x + a * cs + d * sn - view.x);
+    ys.push(c.y - a * sn + d * cs - view.y);
+  }
+  return { x0: Math.min(...xs), y0: Math.min(...ys), x1: Math.max(...xs), y1: Math.max(...ys) };
+}
+
+// The stems' edges of the L's of the wheel's names nearest upright, among
+// commands (the names set as text at rest, or zoomed): the median, px.
+export async function wheelNameEdges(page, cmds, quads, view) {
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const shot = decodePng(await page.screenshot());
+  const L = 'L'.charCodeAt(0) - 32;
+  const upright = cmds.filter((c) => c.type === 'glyphs' && Math.abs(((c.rotation % 180) + 180) % 180) < 6)
+    .slice(0, 8);
+  const widths = [];
+  for (const c of upright) {
+    for (const q of quads.slice(c.first, c.first + c.count).filter((g) => g.glyph === L)) {
+      const b = turnedBox(c, q, view);
+      const [a, e] = await page.evaluate(([x0, y0, x1, y1]) =>
+        [window.flavourTree.toClient(x0, y0), window.flavourTree.toClient(x1, y1)],
+      [b.x0, b.y0, b.x1, b.y1]);
+      const paperAt = await page.evaluate(([x, y]) => window.flavourTree.toClient(x, y), [b.x0 - 2, b.y0 - 2]);
+      const paper = shot.pixel(Math.round(paperAt.x * ratio), Math.round(paperAt.y * ratio)).slice(0, 3);
+      widths.push(...letterEdges(shot, {
+        x0: Math.floor(a.x * ratio) - 2, x1: Math.ceil(e.x * ratio) + 2,
+        y0: Math.floor(a.y * ratio), y1: Math.ceil(e.y * ratio),
+      }, paper, c.colour));
+    }
+  }
+  return widths.length ? median(widths) : NaN;
+}
+
 // Letters whose stems are upright: the L of a label, the l of a card's text.
 const stems = { label: 'L', body: 'l' };
 

@@ -31,7 +31,7 @@ function deploy(folder, mark, builds) {
     cpSync(stage, staged, { recursive: true });
     appendFileSync(join(staged, 'main.js'), `\n// build ${mark}\n`);
     appendFileSync(join(staged, 'app.css'), `\n/* build ${mark} */\n`);
-    appendFileSync(join(staged, 'spr_flavour_wheel_classic.svg'), `<!-- build ${mark} -->\n`);
+    appendFileSync(join(staged, 'spr_flavour_wheel_plain.svg'), `<!-- build ${mark} -->\n`);
     const name = Buffer.from('flavour-tree-test'), text = Buffer.from(`build ${mark}`);
     const body = Buffer.concat([Buffer.from([name.length]), name, text]);
     appendFileSync(join(staged, 'flavour_tree.wasm'), Buffer.concat([Buffer.from([0, body.length]), body]));

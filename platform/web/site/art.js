@@ -1,9 +1,10 @@
-// The wheel's art for the core: fetched as SVG text, rasterised at its own
-// size into straight-alpha RGBA.
+// The art the page draws: the wheel's for the core, fetched as SVG text and
+// rasterised at its own size into straight-alpha RGBA; and every sprite's
+// for the GPU, rasterised at the screen's own pixels (rasteriseAt).
 //
-// The names on the wheel ship as paths relative to the point before, in
-// hundredths of a pixel (tools/wheel_art.cpp), which gzip folds to a quarter
-// of their absolute size. Chromium adds relative points up in single
+// Art may come as paths relative to the point before, in hundredths of a
+// pixel, which gzip folds to a quarter of their absolute size (the art
+// tool's names on the wheel do). Chromium adds relative points up in single
 // precision and its rasteriser follows those sums closely enough for a few
 // edge pixels to move by tens of levels; so the page writes every point
 // absolute again, the very numbers the absolute art had, before drawing.
@@ -67,11 +68,6 @@ export function absolutePath(d) {
 }
 
 export const absoluteArt = (svg) => svg.replace(/ d="([^"]*)"/g, (_, d) => ` d="${absolutePath(d)}"`);
-
-// The disc without its names, as the zoomed wheel draws it under names set
-// as text: the art tool writes each name as a path of its own, on a line of
-// its own, and only names are turned into place by a transform.
-export const plainArt = (svg) => svg.replace(/^<path transform="[^\n]*\n/gm, '');
 
 // The art's text, or a rejection when it cannot be had.
 export async function fetchArt(url) {

@@ -3,7 +3,7 @@
 // the display's rate), and draws and shows the last of them. The wheel's art
 // is drawn just after the first frame, the user's input held until it is in.
 import { Address, linked } from './address.js';
-import { artSize, fetchArt, plainArt, rasterise, rasteriseAt } from './art.js';
+import { artSize, fetchArt, rasterise, rasteriseAt } from './art.js';
 import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
@@ -67,6 +67,20 @@ window.flavourTree = {
   frame: () => frames, // logical frames run
   drawList: () => core?.decodeList() ?? null,
   drawCalls: () => renderer?.frameDrawCalls ?? 0, // the last frame's, batched
+  textureBytes: () => renderer?.gpuBytes() ?? 0, // what the GPU's textures hold now
+  scale: () => renderer?.scale ?? 0, // device px a logical px
+  // What the textures would hold were the app drawn as a 720 px picture and
+  // scaled up: every sprite and atlas at 1x, the picture, a white texel.
+  pictureBytes: () => {
+    if (!core) return 0;
+    let n = 4 + 720 * Math.ceil(core.x.ft_logical_height()) * 4;
+    for (let id = 0; id < core.x.ft_sprite_count(); ++id) {
+      const s = core.sprite(id);
+      if (s) n += s.width * s.height * s.frames * 4;
+    }
+    for (let id = 0; id < core.x.ft_font_count(); ++id) n += (core.font(id)?.atlas?.length ?? 0);
+    return n;
+  },
   loseContext: () => renderer?.loseContextExt?.loseContext(),
   restoreContext: () => renderer?.loseContextExt?.restoreContext(),
   toClient: (x, y) => clientMap()(x, y), // a logical point, in CSS pixels of the page
@@ -286,8 +300,9 @@ async function start() {
   if (page !== build) failing(plain.mixed)(new Error(`the page is of build ${page}, main.js of ${build}`));
   const taking = takeWaiting();
   // Without the wheel's image the app runs on the lists alone, and the
-  // lists' tab says the wheel is unavailable. The zoomed wheel's plain disc
-  // is the same image with its names taken out.
+  // lists' tab says the wheel is unavailable. Its image is the plain disc,
+  // at rest as zoomed: its names are set as text over it (ft_finer), and
+  // the disc with them has the same shape for the core's taps.
   const art = (url, what) => fetchArt(url).then((svg) => {
     if (!artSize(svg)) throw new Error(`${url} does not say its size`);
     return svg;
@@ -302,11 +317,11 @@ async function start() {
   const sharp = sharpSprites(likely);
   const [c, wheel] = await Promise.all([
     loadCore(pinnedUrl('flavour_tree.wasm')).catch(coreFailure),
-    art(pinnedUrl('spr_flavour_wheel_classic.svg'), 'the wheel'),
+    art(pinnedUrl('spr_flavour_wheel_plain.svg'), 'the wheel'),
   ]);
   // A new build that waited is taken now, before the app starts.
   if (await taking) return;
-  const plainWheel = wheel && plainArt(wheel);
+  const plainWheel = wheel;
   core = c;
   // The wheel's names are set as text over its plain disc, at every zoom.
   core.x.ft_finer(1);
@@ -327,9 +342,10 @@ async function start() {
       core.x.ft_sprite_expect(id, w, h);
       continue;
     }
-    const drawn = await rasterise(svg).catch((e) => console.warn('the wheel could not be drawn', e));
+    const drawn = await rasteriseOnce(svg).catch((e) => console.warn('the wheel could not be drawn', e));
     if (drawn) core.provideSprite(id, drawn.w, drawn.h, drawn.rgba);
   }
+  rasterised.clear();
   await sessionSwitches();
   // The screen a link names, opened after the start-up notices as usual.
   const opened = new TextEncoder().encode(linked());
@@ -482,11 +498,18 @@ async function giveArt() {
   if (!renderer.lost) useSprites([...sprites, ...wheel], scale);
 }
 
+// The art rasterised at its own size, once for the sprites that share it.
+const rasterised = new Map();
+function rasteriseOnce(svg) {
+  if (!rasterised.has(svg)) rasterised.set(svg, rasterise(svg));
+  return rasterised.get(svg);
+}
+
 // The wheel's art into the app, then the user's input to it.
 async function drawWheels(wheels, user) {
   try {
     for (const [id, svg] of wheels) {
-      const { w, h, rgba } = await rasterise(svg);
+      const { w, h, rgba } = await rasteriseOnce(svg);
       if (core.fillSprite(id, w, h, rgba)) throw new Error(`the art of sprite ${id} is not ${w} x ${h}`);
       renderer.updateSprite(id);
     }
@@ -494,6 +517,7 @@ async function drawWheels(wheels, user) {
     fail(new Failure(plain.refused, e));
     return;
   }
+  rasterised.clear();
   user.release();
   const hasWheel = core.sprite(core.wheelSprites.flavour_wheel_classic)?.width > 0;
   wheelsIn.resolve(hasWheel ? performance.now() : null);

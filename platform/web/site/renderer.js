@@ -104,6 +104,7 @@ export class Renderer {
     // by sprite id: { key, scale }, from useArt.
     this.scale = this.scaleFor(canvas.width, canvas.height);
     this.art = new Map();
+    this.textureBytes = new Map(); // by texture: what it holds, for gpuBytes
     this.unitCircles = new Map();
     this.grow(1 << 14, 1 << 15);
     this.ranges = [];
@@ -186,7 +187,7 @@ export class Renderer {
     if (scale === this.scale || this.lost) return false;
     const gl = this.gl;
     this.scale = scale;
-    for (const f of this.fonts) if (f) gl.deleteTexture(f.tex);
+    for (const f of this.fonts) if (f) this.free(f.tex);
     this.makeFonts();
     this.freeTarget(this.logical);
     this.makeFrameTarget();
@@ -237,6 +238,7 @@ export class Renderer {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, image);
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    this.textureBytes.set(t, image.width * image.height * 4);
     return t;
   }
 
@@ -264,9 +266,9 @@ export class Renderer {
     this.sprites[id] = this.spriteTexture(id);
     if (!was) return;
     if (!wasArt) {
-      this.gl.deleteTexture(was.tex);
+      this.free(was.tex);
     } else if (![...this.art.values()].some((a) => a.key === wasArt.key)) {
-      this.gl.deleteTexture(was.tex);
+      this.free(was.tex);
       this.artTextures.delete(wasArt.key);
     }
   }
@@ -317,6 +319,7 @@ export class Renderer {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texImage2D(gl.TEXTURE_2D, 0, internal, width, height, 0, format, gl.UNSIGNED_BYTE, pixels);
+    this.textureBytes.set(t, width * height * (internal === gl.R8 ? 1 : 4));
     return t;
   }
 
@@ -333,9 +336,22 @@ export class Renderer {
     return { tex, fbo, width, height };
   }
 
+  // A texture let go, and its bytes no longer counted.
+  free(tex) {
+    this.gl.deleteTexture(tex);
+    this.textureBytes.delete(tex);
+  }
+
+  // The bytes the textures now made hold (the canvas's own buffers aside).
+  gpuBytes() {
+    let n = 0;
+    for (const b of this.textureBytes.values()) n += b;
+    return n;
+  }
+
   freeTarget(t) {
     this.gl.deleteFramebuffer(t.fbo);
-    this.gl.deleteTexture(t.tex);
+    this.free(t.tex);
   }
 
   // The context is gone: every GPU object with it.
@@ -347,6 +363,7 @@ export class Renderer {
   // pixels until the page gives it again (onArtLost).
   restore() {
     this.art.clear();
+    this.textureBytes.clear();
     this.setUp();
     this.lost = false;
     this.onArtLost?.();

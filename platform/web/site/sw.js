@@ -19,7 +19,7 @@ const cacheName = `flavour-tree-${version}`;
 const files = '@FT_FILES@'.split(' ').map((f) => f.split(':'));
 // The files the page asks for by its build's number (index.html, main.js).
 const pinned = new Set(['app.css', 'main.js', 'fallback.js', 'flavour_tree.wasm',
-  'spr_flavour_wheel_classic.svg']);
+  'spr_flavour_wheel_plain.svg']);
 
 const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0'))
   .join('');
