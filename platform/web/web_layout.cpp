@@ -185,6 +185,7 @@ constexpr Entry structs[] = {
     FT_FIELD("glyph", rt::Glyph, v0),
     FT_FIELD("glyph", rt::Glyph, u1),
     FT_FIELD("glyph", rt::Glyph, v1),
+    FT_FIELD("glyph", rt::Glyph, advance),
     FT_SIZE("font", web::FontInfo),
     FT_FIELD("font", web::FontInfo, atlas_width),
     FT_FIELD("font", web::FontInfo, atlas_height),

@@ -108,7 +108,7 @@ test('without the wheel image the lists work and the tab says the wheel is unava
   async () => {
     const ctx = await suite.browser.newContext(phone);
     await notesSeen(ctx);
-    await ctx.route(/\/spr_flavour_wheel_classic\.svg(\?|$)/, (r) => r.abort('internetdisconnected'));
+    await ctx.route(/\/spr_flavour_wheel_plain\.svg(\?|$)/, (r) => r.abort('internetdisconnected'));
     const { page } = await open(suite.browser, suite.server.url, { context: ctx });
     assert.equal(await page.evaluate(() => window.flavourTree.wheelReady), null, 'no wheel to wait for');
     await dismissDisclaimer(page);

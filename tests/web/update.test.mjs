@@ -48,7 +48,7 @@ function deploy(folder, mark, builds) {
 
 // The page's own files, by the build each of its loads got them from: a
 // load begins with its page's own response.
-const ownFile = /\/(index\.html|main\.js|app\.css|flavour_tree\.wasm|spr_flavour_wheel_classic\.svg)?$/;
+const ownFile = /\/(index\.html|main\.js|app\.css|flavour_tree\.wasm|spr_flavour_wheel_plain\.svg)?$/;
 function watchLoads(page, builds) {
   const loads = [];
   page.on('response', async (r) => {
