@@ -1,6 +1,6 @@
 // The desktop app end to end: the real SDL platform on SDL's offscreen video
 // driver, driven by events pushed into SDL's queue and judged by the pixels it
-// draws on the logical screen.
+// draws at the window's own pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -144,7 +144,11 @@ class SdlApp : public testing::Test {
     hash_ = rt::draw_hash_start;
     app_ = sdl::Platform::open(*art_, 1, &failure, session);
     ASSERT_NE(app_, nullptr) << failure.message;
+    // The offscreen desktop fits the phone into 432 x 768; most tests look
+    // at the logical screen one window pixel a logical one.
+    SDL_SetWindowSize(app_->window(), window_w_, window_h_);
   }
+  int window_w_ = 720, window_h_ = 1280;  // what open() sizes the window to
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -222,12 +226,15 @@ class SdlApp : public testing::Test {
   }
 
   rt::Colour pixel(int x, int y) { return at(app_->read_pixels(), x, y); }
+  // The pixel under a logical point (the screen is 720 logical px across).
   static rt::Colour at(const sdl::Pixels& p, int x, int y) {
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+    const double k = p.width / 720.0;
+    const auto dx = static_cast<int>((x + 0.5) * k), dy = static_cast<int>((y + 0.5) * k);
+    if (x < 0 || y < 0 || dx >= p.width || dy >= p.height) {
       ADD_FAILURE() << "(" << x << "," << y << ") is off the logical screen";
       return {};
     }
-    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    const std::size_t i = (static_cast<std::size_t>(dy) * p.width + dx) * 4;
     return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
   }
 
