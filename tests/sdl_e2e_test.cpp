@@ -36,6 +36,7 @@
 #include "platform/sdl/window_icon.h"
 #include "runtime/canvas.h"
 #include "runtime/draw_hash.h"
+#include "runtime/font.h"
 #include "runtime/surfaces.h"
 #include "sdl_keys.h"
 #include "tree/textbox.h"
@@ -226,6 +227,15 @@ class SdlApp : public testing::Test {
   }
 
   rt::Colour pixel(int x, int y) { return at(app_->read_pixels(), x, y); }
+  // A pixel of the frame as drawn, in window pixels.
+  static rt::Colour at_device(const sdl::Pixels& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+      ADD_FAILURE() << "(" << x << "," << y << ") is off the window";
+      return {};
+    }
+    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+  }
   // The pixel under a logical point (the screen is 720 logical px across).
   static rt::Colour at(const sdl::Pixels& p, int x, int y) {
     const double k = p.width / 720.0;
@@ -1000,6 +1010,92 @@ TEST_F(SdlApp, ASpriteScaledKeepsItsSmoothingBesideOneOnWholePixels) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(blended, 100) << "the scaled arrow's edges are smoothed";
+}
+
+// Where a profile across an edge, from 0 (the ground) to 1 (the ink), first
+// crosses 10 % and then 90 %, interpolated between pixels: the edge's width
+// in pixels. -1 when it does not start on the ground or never rises.
+double edge_width(const std::vector<double>& t) {
+  if (t.empty() || t[0] >= 0.1) return -1;
+  double at10 = -1;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const auto cross = [&](double level) {
+      return static_cast<double>(i - 1) + (level - t[i - 1]) / (t[i] - t[i - 1]);
+    };
+    if (at10 < 0 && t[i] >= 0.1) at10 = cross(0.1);
+    if (at10 >= 0 && t[i] >= 0.9) return cross(0.9) - at10;
+  }
+  return -1;
+}
+
+// The screen is drawn at the window's own pixels: the read-back frame is the
+// window's size, and the stem of FLORAL's L on the first list is as sharp as
+// the font rasterised directly at the window's scale, where drawing at 720 px
+// and scaling would blur it by half as much again at 1.5x.
+TEST_F(SdlApp, DrawsTextAtTheWindowsPixels) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case& size : {Case{720, 1280}, Case{1080, 1920}, Case{1170, 2080}}) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    window_w_ = size.w;
+    window_h_ = size.h;
+    open();
+    dismiss_disclaimer();
+    frames(30);
+    const sdl::Pixels shot = app_->read_pixels();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(app_->window()), &ow, &oh);
+    ASSERT_EQ(ow, size.w);
+    EXPECT_EQ(shot.width, ow);
+    EXPECT_EQ(shot.height, oh);
+
+    // FLORAL's label: the glyph command whose quads begin F, L.
+    const rt::DrawList& list = app_->game().draw_list();
+    const int f = rt::Font::glyph_index('F'), l = rt::Font::glyph_index('L');
+    const rt::DrawCmd* label = nullptr;
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::glyphs && c.resource == common::font_button && c.count == 6 &&
+          list.quads[c.first].glyph == f && list.quads[c.first + 1].glyph == l)
+        label = &c;
+    ASSERT_NE(label, nullptr);
+    const rt::GlyphQuad& q = list.quads[label->first + 1];
+
+    // The same font rasterised by stb_truetype at the window's scale.
+    const double k = app_->renderer().scale();
+    rt::Font font;
+    ASSERT_TRUE(rt::load_font(app::embedded("Inter-SemiBold.otf"), 40 * k, "direct", font));
+    const rt::Glyph& g = font.glyphs[l];
+    const int ox = static_cast<int>(std::lround((q.pen_x - list.view_x) * k) + g.x0);
+    const int oy = static_cast<int>(std::lround((q.pen_y - list.view_y) * k) + g.y0);
+    const int rows = static_cast<int>(g.y1 - g.y0), cols = static_cast<int>(g.x1 - g.x0);
+    const int row = rows * 2 / 5;  // across the stem, above the foot
+    const int u = static_cast<int>(std::lround(g.u0 * font.atlas_width));
+    const int v = static_cast<int>(std::lround(g.v0 * font.atlas_height)) + row;
+
+    // From two pixels left of the glyph's box to the middle of its stroke.
+    std::vector<double> drawn, direct;
+    const rt::Colour ground = SdlApp::at_device(shot, ox - 2, oy + row), ink = label->colour;
+    const auto contrast = [&](rt::Colour p) {
+      const int d[3] = {ground.r - ink.r, ground.g - ink.g, ground.b - ink.b};
+      const int c = std::abs(d[0]) >= std::abs(d[1]) && std::abs(d[0]) >= std::abs(d[2]) ? 0
+                    : std::abs(d[1]) >= std::abs(d[2])                                   ? 1
+                                                                                         : 2;
+      const int got[3] = {p.r, p.g, p.b}, from[3] = {ground.r, ground.g, ground.b};
+      return static_cast<double>(from[c] - got[c]) / d[c];
+    };
+    for (int x = -2; x < cols / 2; ++x) {
+      drawn.push_back(contrast(SdlApp::at_device(shot, ox + x, oy + row)));
+      direct.push_back(
+          x < 0 ? 0.0 : font.atlas[static_cast<std::size_t>(v) * font.atlas_width + u + x] / 255.0);
+    }
+    const double want = edge_width(direct), got = edge_width(drawn);
+    ASSERT_GT(want, 0);
+    EXPECT_GT(got, 0);
+    EXPECT_LE(got, 1.15 * want) << "the stem's edge is " << got << " px, stb's " << want;
+    std::printf("%d x %d: the L's stem edge %.2f px, stb_truetype's at %.3gx %.2f px\n", size.w,
+                size.h, got, k, want);
+  }
 }
 
 // The largest wholly opaque rectangle of an image, whose part of a draw

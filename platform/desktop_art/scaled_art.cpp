@@ -60,8 +60,10 @@ std::string scaled_name(std::string_view png, double scale) {
   const std::string_view stem = png.substr(0, png.rfind('.'));
   std::string name(stem);
   name += at;
-  if (png.ends_with(".png")) name += ".rgba.zst";
-  else name += png.substr(stem.size());
+  if (png.ends_with(".png"))
+    name += ".rgba.zst";
+  else
+    name += png.substr(stem.size());
   return name;
 }
 
