@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "platform/desktop_art/raw_art.h"
 #include "platform/desktop_art/scaled_art.h"
@@ -696,15 +697,27 @@ void Renderer::draw_turned(const rt::DrawCmd* cmds, int count, float vx, float v
     if (area.w > 0 && SDL_LockTexture(slot->texture, &area, &pixels, &pitch) == 0) {
       auto* layer = static_cast<std::uint32_t*>(pixels);
       const int pitch_px = pitch / 4;
-      for (int y = 0; y < area.h; ++y)
-        std::fill_n(layer + static_cast<std::ptrdiff_t>(y) * pitch_px, area.w, 0u);
-      // The last drawn is on top: it goes in first, the others beneath it.
-      for (int i = count - 1; i >= 0; --i) {
-        if (bounds[i].w <= 0) continue;
-        std::uint32_t* at = layer + static_cast<std::ptrdiff_t>(bounds[i].y - area.y) * pitch_px +
-                            (bounds[i].x - area.x);
-        draw_turned_under(src[i], key.sprites[i].at, bounds[i], at, pitch_px);
+      // Rows are sampled apart from one another, a band on each thread: the
+      // wheel at a phone's density is millions of samples a frame.
+      const auto sample = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+          std::fill_n(layer + static_cast<std::ptrdiff_t>(y) * pitch_px, area.w, 0u);
+        // The last drawn is on top: it goes in first, the others beneath it.
+        for (int i = count - 1; i >= 0; --i) {
+          const int top = std::max(bounds[i].y, area.y + from);
+          const int bottom = std::min(bounds[i].y + bounds[i].h, area.y + to);
+          if (bounds[i].w <= 0 || bottom <= top) continue;
+          const SDL_Rect rows{bounds[i].x, top, bounds[i].w, bottom - top};
+          std::uint32_t* at =
+              layer + static_cast<std::ptrdiff_t>(top - area.y) * pitch_px + (bounds[i].x - area.x);
+          draw_turned_under(src[i], key.sprites[i].at, rows, at, pitch_px);
+        }
+      };
+      if (!bands_) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        bands_ = std::make_unique<RowBands>(std::clamp(cores - 1, 0, max_band_threads));
       }
+      bands_->run(area.h, sample);
       SDL_UnlockTexture(slot->texture);
     } else {
       slot->area = {0, 0, 0, 0};

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/opaque_area.h"
+#include "platform/sdl/row_bands.h"
 #include "platform/sdl/turned_sprite.h"
 #include "runtime/assets.h"
 #include "runtime/draw_list.h"
@@ -206,6 +208,9 @@ class Renderer {
     bool used = false;  // this frame
   };
   std::vector<Turned> turned_;
+  // The threads that sample them beside the renderer's, made when first needed.
+  static constexpr int max_band_threads = 5;
+  std::unique_ptr<RowBands> bands_;
   std::vector<std::vector<std::uint8_t>> bled_;  // by sprite id: its pixels as uploaded
 };
 
