@@ -24,9 +24,8 @@ class RowBands {
   // same memory.
   template <class Job>
   void run(int rows, const Job& job) {
-    run_bands(rows, &job, [](const void* j, int first, int end) {
-      (*static_cast<const Job*>(j))(first, end);
-    });
+    run_bands(rows, &job,
+              [](const void* j, int first, int end) { (*static_cast<const Job*>(j))(first, end); });
   }
 
  private:
