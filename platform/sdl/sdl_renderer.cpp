@@ -127,12 +127,17 @@ bool Renderer::upload_assets() {
   bled_.assign(software_ ? sprites : 0, {});
   fonts_.assign(fonts, nullptr);
   device_fonts_.assign(k_ != 1 ? fonts : 0, {});
-  make_device_fonts();
   font_filters_.assign(fonts, SDL_ScaleModeLinear);
   queued_sprites_.clear();
   queued_fonts_.clear();
-  for (std::size_t i = 0; i < sprites_.size(); ++i)
-    if (!upload_sprite(static_cast<int>(i))) return false;
+  {
+    // The fonts are made for this scale beside the sprites' upload, which
+    // must stay on this thread (SDL's); only that thread touches them until
+    // it is joined.
+    std::jthread fonts_beside([this] { make_device_fonts(); });
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+      if (!upload_sprite(static_cast<int>(i))) return false;
+  }
   for (std::size_t i = 0; i < fonts_.size(); ++i)
     if (!upload_font(static_cast<int>(i))) return false;
   return true;
