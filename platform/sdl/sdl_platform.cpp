@@ -257,6 +257,7 @@ void Platform::run_frame() {
 // The art the first screens do without is made once they are shown.
 void Platform::presented() {
   if (assets_->platform_art) assets_->platform_art->start();
+  renderer_->start_late_art();
 }
 
 // Late art is taken in once made (or once a scene that shows it has waited

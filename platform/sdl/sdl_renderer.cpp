@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <thread>
 
@@ -160,7 +161,13 @@ bool Renderer::upload_sprite(int id) {
   int w = s.width, h = s.height;
   std::vector<std::uint8_t> px;
   desktop_art::ScaledSprite big;
-  if (k_ > 1 && desktop_art::scaled_sprite(id, k_, big) &&
+  if (late_.valid()) late_.wait();
+  const auto i = static_cast<std::size_t>(id);
+  if (i < late_scaled_.size() && !late_scaled_[i].rgba.empty())
+    big = std::move(late_scaled_[i]);
+  else if (k_ > 1)
+    desktop_art::scaled_sprite(id, k_, big);
+  if (k_ > 1 && !big.rgba.empty() &&
       big.rgba.size() == static_cast<std::size_t>(big.width) * big.height * s.frame_count * 4) {
     w = big.width;
     h = big.height;
@@ -262,7 +269,24 @@ bool Renderer::upload_queued(const rt::DrawList& list) {
   return queued_sprites_.empty();
 }
 
+void Renderer::start_late_art() {
+  if (k_ <= 1 || late_.valid()) return;
+  std::vector<int> missing;
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!sprites_[i]) missing.push_back(static_cast<int>(i));
+  if (missing.empty()) return;
+  late_scaled_.assign(sprites_.size(), {});
+  // Only the worker touches late_scaled_ until late_ is waited for.
+  late_ = std::async(std::launch::async, [this, missing = std::move(missing), k = k_] {
+    for (const int id : missing)
+      desktop_art::scaled_sprite(id, k, late_scaled_[static_cast<std::size_t>(id)]);
+  });
+}
+
 void Renderer::free_textures() {
+  if (late_.valid()) late_.wait();
+  late_ = {};
+  late_scaled_.clear();
   for (Turned& t : turned_) SDL_DestroyTexture(t.texture);
   turned_.clear();
   bled_.clear();

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include "platform/desktop_art/scaled_art.h"
 #include "platform/sdl/opaque_area.h"
 #include "platform/sdl/row_bands.h"
 #include "platform/sdl/turned_sprite.h"
@@ -89,6 +91,10 @@ class Renderer {
   // empty.
   void queue_missing();
   bool upload_queued(const rt::DrawList& list);
+  // Above 1x, starts making the art for this scale of the sprites still
+  // without a texture (the late art's), on a thread of its own, so that
+  // their upload once the late art is in place waits for less.
+  void start_late_art();
 
  private:
   struct Batch {
@@ -178,6 +184,9 @@ class Renderer {
   std::vector<SDL_Point> surface_sizes_;        // the same: logical px, as asked for
   // By font id, when k is not 1: the fonts rasterised at their sizes times k.
   std::vector<rt::Font> device_fonts_;
+  // By sprite id: the art for this scale start_late_art made, until uploaded.
+  std::vector<desktop_art::ScaledSprite> late_scaled_;
+  std::future<void> late_;
   std::vector<int> queued_sprites_, queued_fonts_;  // late art still to upload
   Batch batch_;
   // On the GPU shapes are drawn from one white texel: every draw then feeds
