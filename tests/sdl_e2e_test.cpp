@@ -1245,6 +1245,28 @@ TEST_F(SdlApp, SurvivesGpuResets) {
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
 }
 
+// A window resized to another scale has its frame and art made again for
+// it, and the app's render targets are lost with them; one only widened
+// (the same scale, letterboxed) keeps them.
+TEST_F(SdlApp, AWindowResizedToAnotherScaleLosesItsTargets) {
+  struct Case {
+    int w, h;
+    bool kept;
+  };
+  frames(30);  // the first list at rest
+  for (const Case& c : {Case{800, 1280, true}, Case{1080, 1920, false}}) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    rt::Surfaces& surfaces = app_->game().world().surfaces();
+    const int id = surfaces.create(16, 16);
+    frames(1);
+    SDL_SetWindowSize(app_->window(), c.w, c.h);
+    frames(1);
+    EXPECT_EQ(surfaces.exists(id), c.kept);
+    EXPECT_EQ(app_->read_pixels().width, c.kept ? 720 : 1080);
+    EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+  }
+}
+
 // The wheel's art made after the first frame: the wheel entered at once, then
 // zoomed (its plain disc and its names' fonts), then again after a device
 // reset (the pixels made anew, the first ones having gone to the GPU), is
