@@ -9,6 +9,7 @@
 
 #include "platform/desktop_art/raw_art.h"
 #include "platform/desktop_art/scaled_art.h"
+#include "platform/sdl/resample.h"
 
 namespace sdl {
 
@@ -176,6 +177,20 @@ bool Renderer::upload_sprite(int id) {
     // The platform art's pixels come with their edges bled already.
     px = given.empty() ? desktop_art::bleed_edges(s.width, s.height, s.frame_count, rgba)
                        : std::move(given);
+  }
+  // SDL's software renderer filters a scaled copy pixel by pixel at every
+  // draw: there the art is made the size it is shown at, once.
+  if (software_ && k_ != 1) {
+    const int to_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.width) * k_)));
+    const int to_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height) * k_)));
+    if (to_w != w || to_h != h) {
+      std::vector<std::uint8_t> sized = resample(px, w, h, s.frame_count, to_w, to_h);
+      if (!sized.empty()) {
+        px = std::move(sized);
+        w = to_w;
+        h = to_h;
+      }
+    }
   }
   texels_[static_cast<std::size_t>(id)] = {w, h};
   t = make_static(r_, px.data(), w, h * s.frame_count);
@@ -506,18 +521,32 @@ SDL_Rect Renderer::opaque_part(const rt::DrawCmd& c, float vx, float vy) const {
   if (frames.empty()) return none;
   int f = c.frame % s.frame_count;
   if (f < 0) f += s.frame_count;
-  const float x = (c.x - vx - static_cast<float>(s.xorigin)) * k_;
-  const float y = (c.y - vy - static_cast<float>(s.yorigin)) * k_;
+  float x = (c.x - vx - static_cast<float>(s.xorigin)) * k_;
+  float y = (c.y - vy - static_cast<float>(s.yorigin)) * k_;
   // Texel for pixel on whole pixels only, where its opaque texels are its
   // pixels exactly.
   const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
-  if (static_cast<float>(tx.x) != static_cast<float>(s.width) * k_ ||
-      static_cast<float>(tx.y) != static_cast<float>(s.height) * k_)
+  if (snaps(c, tx, {x, y, static_cast<float>(s.width) * k_, static_cast<float>(s.height) * k_})) {
+    x = std::round(x);
+    y = std::round(y);
+  } else if (static_cast<float>(tx.x) != static_cast<float>(s.width) * k_ ||
+             static_cast<float>(tx.y) != static_cast<float>(s.height) * k_) {
     return none;
+  }
   if (x != std::floor(x) || y != std::floor(y) || std::fabs(x) > 1e6f || std::fabs(y) > 1e6f)
     return none;
   const SDL_Rect& o = frames[static_cast<std::size_t>(f)];
   return {static_cast<int>(x) + o.x, static_cast<int>(y) + o.y, o.w, o.h};
+}
+
+// Above or below 1x, SDL's software renderer puts upright art of the size it
+// is shown at (as resampled at upload) on whole pixels, within half a pixel
+// of its place, rather than filter it for a fraction of one.
+bool Renderer::snaps(const rt::DrawCmd& c, const SDL_Point& texels, const SDL_FRect& dst) const {
+  return software_ && k_ != 1 && c.rotation == 0 && c.xscale > 0 && c.yscale > 0 &&
+         std::fabs(dst.w - static_cast<float>(texels.x)) < 1 &&
+         std::fabs(dst.h - static_cast<float>(texels.y)) < 1 && std::fabs(dst.x) < 1e6f &&
+         std::fabs(dst.y) < 1e6f;
 }
 
 void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden) {
@@ -531,15 +560,20 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_R
   const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
   const SDL_Rect src{0, f * tx.y, tx.x, tx.y};
   const Placed at = placed(c, s, vx, vy, k_);
-  const SDL_FRect dst = at.box;
+  SDL_FRect dst = at.box;
+  const bool snapped = snaps(c, tx, dst);
+  if (snapped)
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tx.x),
+           static_cast<float>(tx.y)};
   int flip = SDL_FLIP_NONE;
   if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
   // Texel for pixel on whole pixels, every sample falls on a texel's centre,
   // where linear filtering gives the texel itself: the nearest texel is the
   // same picture and a much cheaper one for a CPU rasteriser.
-  const bool aligned = dst.w == static_cast<float>(tx.x) && dst.h == static_cast<float>(tx.y) &&
-                       c.rotation == 0 && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  const bool aligned =
+      snapped || (dst.w == static_cast<float>(tx.x) && dst.h == static_cast<float>(tx.y) &&
+                  c.rotation == 0 && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y));
   const auto filter_for_drawing = [&] {
     set_filter(t, sprite_filters_[c.resource],
                aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

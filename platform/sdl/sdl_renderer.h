@@ -116,6 +116,9 @@ class Renderer {
   bool upload_font(int id);
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
+  // Whether an upright sprite drawn at dst from a texture frame of texels
+  // goes on whole pixels, texel for pixel.
+  bool snaps(const rt::DrawCmd& c, const SDL_Point& texels, const SDL_FRect& dst) const;
   // Its part under hidden, where the next command is opaque, is not drawn.
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden);
   // The GPU's sprite draws, into the batch.
