@@ -31,6 +31,7 @@
 #include "platform/desktop_art/desktop_art.h"
 #include "platform/headless/replay.h"
 #include "platform/sdl/opaque_area.h"
+#include "platform/sdl/resample.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
@@ -1120,6 +1121,21 @@ TEST_F(SdlApp, DrawsTextAtTheWindowsPixels) {
     std::printf("%d x %d: the L's stem edge %.2f px, stb_truetype's at %.3gx %.2f px\n", size.w,
                 size.h, got, k, want);
   }
+}
+
+// Art resampled to the size the software renderer shows it at: the same
+// size gives it back, half the size the mean of each four texels, and each
+// frame of a stack is its own; a size that does not fit gives nothing.
+TEST(Resample, SamplesEachFrameAtTheShownSize) {
+  const std::vector<std::uint8_t> two_frames = {
+      0,   0,   0,   0,   255, 255, 255, 255, 0,   0,   0,   0,   255, 255, 255, 255,  // frame 0
+      100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,  // frame 1
+  };
+  EXPECT_EQ(sdl::resample(two_frames, 2, 2, 2, 2, 2), two_frames);
+  const std::vector<std::uint8_t> halved = {128, 128, 128, 128, 100, 100, 100, 100};
+  EXPECT_EQ(sdl::resample(two_frames, 2, 2, 2, 1, 1), halved);
+  EXPECT_TRUE(sdl::resample(two_frames, 2, 2, 3, 1, 1).empty());
+  EXPECT_TRUE(sdl::resample(two_frames, 2, 2, 2, 0, 1).empty());
 }
 
 // The largest wholly opaque rectangle of an image, whose part of a draw
