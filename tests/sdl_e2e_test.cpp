@@ -991,27 +991,36 @@ TEST_F(SdlApp, TurnedSpritesFollowEveryFrame) {
 }
 
 // A sprite whose text the list gives as glyphs too (the wheel's names at
-// rest): the GPU draws its plain art with the glyphs over it, SDL's software
-// renderer the sprite as it is.
-TEST_F(SdlApp, DrawsASpritesTextAsGlyphsOnTheGpu) {
+// rest): on a screen of more pixels than the art the GPU draws its plain art
+// with the glyphs over it; at 1x, and by SDL's software renderer, the sprite
+// is drawn as it is.
+TEST_F(SdlApp, DrawsASpritesTextAsGlyphsOnTheGpuAbove1x) {
   constexpr rt::Colour red{255, 0, 0}, blue{0, 0, 255};
-  rt::DrawList list;
-  list.finer_wanted = true;
-  rt::Canvas canvas(assets(), list);
-  // The tap area's box spans x 72 to 744, the bar's only to 648.
-  canvas.sprite(common::spr_button_mask, 0, 360, 400, 1, 1, 0, blue);
-  canvas.finer(common::spr_button, [&] {
-    rt::TextStyle s;
-    s.halign = rt::HAlign::center;
-    s.valign = rt::VAlign::middle;
-    canvas.text(common::font_button, 300, 400, "I", s, red);
-  });
-  ASSERT_EQ(list.finer.size(), 1u);
-  app_->renderer().draw(list);
-  const bool finer = app_->renderer().draws_finer();
-  EXPECT_TRUE(near(pixel(360, 360), blue));
-  EXPECT_TRUE(near(pixel(700, 400), finer ? paper : blue));
-  EXPECT_TRUE(near(pixel(300, 400), finer ? red : blue));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(SDL_GetRenderer(app_->window()), &info);
+  const bool gpu = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  for (const int width : {720, 1080}) {
+    SCOPED_TRACE(testing::Message() << width << " px across");
+    SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
+    rt::DrawList list;
+    list.finer_wanted = true;
+    rt::Canvas canvas(assets(), list);
+    // The tap area's box spans x 72 to 744, the bar's only to 648.
+    canvas.sprite(common::spr_button_mask, 0, 360, 400, 1, 1, 0, blue);
+    canvas.finer(common::spr_button, [&] {
+      rt::TextStyle s;
+      s.halign = rt::HAlign::center;
+      s.valign = rt::VAlign::middle;
+      canvas.text(common::font_button, 300, 400, "I", s, red);
+    });
+    ASSERT_EQ(list.finer.size(), 1u);
+    app_->renderer().draw(list);
+    const bool finer = gpu && width > 720;
+    EXPECT_EQ(app_->renderer().draws_finer(), finer);
+    EXPECT_TRUE(near(pixel(360, 360), blue));
+    EXPECT_TRUE(near(pixel(700, 400), finer ? paper : blue));
+    EXPECT_TRUE(near(pixel(300, 400), finer ? red : blue));
+  }
 }
 
 // A sprite drawn scaled is filtered smoothly even when the same image is

@@ -181,9 +181,6 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   renderer_ = std::make_unique<Renderer>(sdl_renderer_, assets);
   if (!renderer_->init(static_cast<int>(std::lround(req.surface_w)), req.surface_h))
     return OpenError::textures;
-  // The wheel's names at rest come as text too, for a renderer that draws
-  // them sharper than its image holds them.
-  game_->world().draw_list().finer_wanted = renderer_->draws_finer();
   SDL_ShowWindow(window_);
   // Finding the accessibility bus takes round trips over D-Bus, up to its
   // budget: it goes on beside the first frames instead of before them.
@@ -280,6 +277,9 @@ void Platform::place_late_art() {
 // with it.
 void Platform::step_and_draw() {
   if (renderer_->fit_output()) game_->surfaces_lost();
+  // The wheel's names at rest come as text too while the renderer draws
+  // them sharper than its image holds them.
+  game_->world().draw_list().finer_wanted = renderer_->draws_finer();
   game_->frame();
   follow_text_input();
   const std::string_view page = game_->page_to_open();

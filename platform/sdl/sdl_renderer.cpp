@@ -865,7 +865,7 @@ const std::vector<SDL_FPoint>& Renderer::unit_circle(int segments) {
 }
 
 const rt::FinerDraw* Renderer::finer_at(const rt::DrawList& list, int index) const {
-  if (software_) return nullptr;
+  if (!draws_finer()) return nullptr;
   for (const rt::FinerDraw& f : list.finer)
     if (f.at == index) {
       const bool drawable = f.sprite >= 0 && static_cast<std::size_t>(f.sprite) < sprites_.size() &&

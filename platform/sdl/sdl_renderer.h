@@ -74,8 +74,9 @@ class Renderer {
   // Output px per logical px, as the frame's surface is drawn.
   float scale() const { return k_; }
   // Whether it draws a wheel's names set as text (rt::FinerDraw) when the
-  // list has them; SDL's software renderer draws the names' art instead.
-  bool draws_finer() const { return !software_; }
+  // list has them: above 1x, where the screen has more pixels than the art.
+  // SDL's software renderer draws the names' art instead.
+  bool draws_finer() const { return !software_ && k_ > 1; }
   // The font a glyph command of font id is drawn with: the app's own at
   // scale 1, else one rasterised for the scale. Null if there is none.
   const rt::Font* device_font(int id) const;
