@@ -1,5 +1,5 @@
 // What one frame of the desktop app costs, the tree at rest and the wheel
-// coasting: the core's step, drawing the frame into the logical target and
+// coasting: the core's step, drawing the frame at the window's pixels and
 // presenting it, on SDL's offscreen video driver at 1080 x 1920 with each
 // render driver that works here. Beside the time, the CPU the whole process
 // spent a frame (a CPU rasteriser's thread too), and the goal: under 16.7 ms
@@ -94,6 +94,9 @@ std::unique_ptr<sdl::Platform> open_app(benchmark::State& state, const char* dri
     state.SkipWithError(failure.message.c_str());
     return nullptr;
   }
+  // The offscreen desktop would fit the window into 1024 x 768: the frames
+  // are drawn at the phone's own pixels.
+  SDL_SetWindowSize(p->window(), 1080, 1920);
   p->game().world().with<notices::disclaimer>([](notices::disclaimer& d) { d.remove(); });
   frames(*p, 30);
   return p;

@@ -59,8 +59,8 @@ check 1 "bad.session: line 3: 'tap' is neither a header" -- "$shot" "$out/bad.se
 check 1 "sly.session: line 2: 'FRAME mark NAME' takes one name" -- "$shot" "$out/sly.session" "$out/never"
 check 1 "cannot read $out/gone.session" -- "$shot" "$out/gone.session" "$out/never"
 [[ -e "$out/never" || -e "$out/escaped.png" ]] && { failed=1; echo "FAILED: a refused session still wrote"; }
-check 0 "$out/shots/opened.png: 720 x 1280" -- "$shot" "$out/short.session" "$out/shots"
-check 0 "$out/shots/last.png: 720 x 1559" -- "$shot" "$out/tall.session" "$out/shots"
+check 0 "$out/shots/opened.png: 1080 x 1920" -- "$shot" "$out/short.session" "$out/shots"
+check 0 "$out/shots/last.png: 1169 x 2532" -- "$shot" "$out/tall.session" "$out/shots"
 
 check 0 "usage: ft_replay SESSION" -- "$build/ft_replay" --help
 check 2 "unknown argument '--fast'" -- "$build/ft_replay" "$out/short.session" --fast
@@ -79,7 +79,7 @@ marks=$'display 1080 1920\n'
 for f in $(seq 1 90); do marks+="$f mark a"$'\n'; ((f <= 45)) && marks+="$f mark b"$'\n'; done
 session repeated "${marks}end 90"
 session once $'display 1080 1920\n45 mark b\n90 mark a\nend 90'
-check 0 "$out/repeated/a.png: 720 x 1280" -- "$shot" "$out/repeated.session" "$out/repeated"
+check 0 "$out/repeated/a.png: 1080 x 1920" -- "$shot" "$out/repeated.session" "$out/repeated"
 "$shot" "$out/once.session" "$out/once" >/dev/null 2>&1
 "$shot" "$out/repeated.session" "$out/repeated" >"$out/repeated.log" 2>&1
 [[ $(grep -c '\.png: ' "$out/repeated.log") -eq 2 ]] ||

@@ -1,6 +1,6 @@
 // The desktop app end to end: the real SDL platform on SDL's offscreen video
 // driver, driven by events pushed into SDL's queue and judged by the pixels it
-// draws on the logical screen.
+// draws at the window's own pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -31,11 +31,13 @@
 #include "platform/desktop_art/desktop_art.h"
 #include "platform/headless/replay.h"
 #include "platform/sdl/opaque_area.h"
+#include "platform/sdl/resample.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_icon.h"
 #include "runtime/canvas.h"
 #include "runtime/draw_hash.h"
+#include "runtime/font.h"
 #include "runtime/surfaces.h"
 #include "sdl_keys.h"
 #include "tree/textbox.h"
@@ -144,7 +146,11 @@ class SdlApp : public testing::Test {
     hash_ = rt::draw_hash_start;
     app_ = sdl::Platform::open(*art_, 1, &failure, session);
     ASSERT_NE(app_, nullptr) << failure.message;
+    // The offscreen desktop fits the phone into 432 x 768; most tests look
+    // at the logical screen one window pixel a logical one.
+    SDL_SetWindowSize(app_->window(), window_w_, window_h_);
   }
+  int window_w_ = 720, window_h_ = 1280;  // what open() sizes the window to
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -222,12 +228,24 @@ class SdlApp : public testing::Test {
   }
 
   rt::Colour pixel(int x, int y) { return at(app_->read_pixels(), x, y); }
-  static rt::Colour at(const sdl::Pixels& p, int x, int y) {
+  // A pixel of the frame as drawn, in window pixels.
+  static rt::Colour at_device(const sdl::Pixels& p, int x, int y) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
-      ADD_FAILURE() << "(" << x << "," << y << ") is off the logical screen";
+      ADD_FAILURE() << "(" << x << "," << y << ") is off the window";
       return {};
     }
     const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+  }
+  // The pixel under a logical point (the screen is 720 logical px across).
+  static rt::Colour at(const sdl::Pixels& p, int x, int y) {
+    const double k = p.width / 720.0;
+    const auto dx = static_cast<int>((x + 0.5) * k), dy = static_cast<int>((y + 0.5) * k);
+    if (x < 0 || y < 0 || dx >= p.width || dy >= p.height) {
+      ADD_FAILURE() << "(" << x << "," << y << ") is off the logical screen";
+      return {};
+    }
+    const std::size_t i = (static_cast<std::size_t>(dy) * p.width + dx) * 4;
     return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
   }
 
@@ -972,6 +990,39 @@ TEST_F(SdlApp, TurnedSpritesFollowEveryFrame) {
   }
 }
 
+// A sprite whose text the list gives as glyphs too (the wheel's names at
+// rest): on a screen of more pixels than the art the GPU draws its plain art
+// with the glyphs over it; at 1x, and by SDL's software renderer, the sprite
+// is drawn as it is.
+TEST_F(SdlApp, DrawsASpritesTextAsGlyphsOnTheGpuAbove1x) {
+  constexpr rt::Colour red{255, 0, 0}, blue{0, 0, 255};
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(SDL_GetRenderer(app_->window()), &info);
+  const bool gpu = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  for (const int width : {720, 1080}) {
+    SCOPED_TRACE(testing::Message() << width << " px across");
+    SDL_SetWindowSize(app_->window(), width, width * 16 / 9);
+    rt::DrawList list;
+    list.finer_wanted = true;
+    rt::Canvas canvas(assets(), list);
+    // The tap area's box spans x 72 to 744, the bar's only to 648.
+    canvas.sprite(common::spr_button_mask, 0, 360, 400, 1, 1, 0, blue);
+    canvas.finer(common::spr_button, [&] {
+      rt::TextStyle s;
+      s.halign = rt::HAlign::center;
+      s.valign = rt::VAlign::middle;
+      canvas.text(common::font_button, 300, 400, "I", s, red);
+    });
+    ASSERT_EQ(list.finer.size(), 1u);
+    app_->renderer().draw(list);
+    const bool finer = gpu && width > 720;
+    EXPECT_EQ(app_->renderer().draws_finer(), finer);
+    EXPECT_TRUE(near(pixel(360, 360), blue));
+    EXPECT_TRUE(near(pixel(700, 400), finer ? paper : blue));
+    EXPECT_TRUE(near(pixel(300, 400), finer ? red : blue));
+  }
+}
+
 // A sprite drawn scaled is filtered smoothly even when the same image is
 // drawn on whole pixels later in the frame, which samples its nearest texels.
 TEST_F(SdlApp, ASpriteScaledKeepsItsSmoothingBesideOneOnWholePixels) {
@@ -993,6 +1044,107 @@ TEST_F(SdlApp, ASpriteScaledKeepsItsSmoothingBesideOneOnWholePixels) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(blended, 100) << "the scaled arrow's edges are smoothed";
+}
+
+// Where a profile across an edge, from 0 (the ground) to 1 (the ink), first
+// crosses 10 % and then 90 %, interpolated between pixels: the edge's width
+// in pixels. -1 when it does not start on the ground or never rises.
+double edge_width(const std::vector<double>& t) {
+  if (t.empty() || t[0] >= 0.1) return -1;
+  double at10 = -1;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const auto cross = [&](double level) {
+      return static_cast<double>(i - 1) + (level - t[i - 1]) / (t[i] - t[i - 1]);
+    };
+    if (at10 < 0 && t[i] >= 0.1) at10 = cross(0.1);
+    if (at10 >= 0 && t[i] >= 0.9) return cross(0.9) - at10;
+  }
+  return -1;
+}
+
+// The screen is drawn at the window's own pixels: the read-back frame is the
+// window's size, and the stem of FLORAL's L on the first list is as sharp as
+// the font rasterised directly at the window's scale, where drawing at 720 px
+// and scaling would blur it by half as much again at 1.5x.
+TEST_F(SdlApp, DrawsTextAtTheWindowsPixels) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case& size : {Case{720, 1280}, Case{1080, 1920}, Case{1170, 2080}}) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    window_w_ = size.w;
+    window_h_ = size.h;
+    open();
+    dismiss_disclaimer();
+    frames(30);
+    const sdl::Pixels shot = app_->read_pixels();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(app_->window()), &ow, &oh);
+    ASSERT_EQ(ow, size.w);
+    EXPECT_EQ(shot.width, ow);
+    EXPECT_EQ(shot.height, oh);
+
+    // FLORAL's label: the glyph command whose quads begin F, L.
+    const rt::DrawList& list = app_->game().draw_list();
+    const int f = rt::Font::glyph_index('F'), l = rt::Font::glyph_index('L');
+    const rt::DrawCmd* label = nullptr;
+    for (const rt::DrawCmd& c : list.cmds)
+      if (c.type == rt::CmdType::glyphs && c.resource == common::font_button && c.count == 6 &&
+          list.quads[c.first].glyph == f && list.quads[c.first + 1].glyph == l)
+        label = &c;
+    ASSERT_NE(label, nullptr);
+    const rt::GlyphQuad& q = list.quads[label->first + 1];
+
+    // The same font rasterised by stb_truetype at the window's scale.
+    const double k = app_->renderer().scale();
+    rt::Font font;
+    ASSERT_TRUE(rt::load_font(app::embedded("Inter-SemiBold.otf"), 40 * k, "direct", font));
+    const rt::Glyph& g = font.glyphs[l];
+    const int ox = static_cast<int>(std::lround((q.pen_x - list.view_x) * k) + g.x0);
+    const int oy = static_cast<int>(std::lround((q.pen_y - list.view_y) * k) + g.y0);
+    const int rows = static_cast<int>(g.y1 - g.y0), cols = static_cast<int>(g.x1 - g.x0);
+    const int row = rows * 2 / 5;  // across the stem, above the foot
+    const int u = static_cast<int>(std::lround(g.u0 * font.atlas_width));
+    const int v = static_cast<int>(std::lround(g.v0 * font.atlas_height)) + row;
+
+    // From two pixels left of the glyph's box to the middle of its stroke.
+    std::vector<double> drawn, direct;
+    const rt::Colour ground = SdlApp::at_device(shot, ox - 2, oy + row), ink = label->colour;
+    const auto contrast = [&](rt::Colour p) {
+      const int d[3] = {ground.r - ink.r, ground.g - ink.g, ground.b - ink.b};
+      const int c = std::abs(d[0]) >= std::abs(d[1]) && std::abs(d[0]) >= std::abs(d[2]) ? 0
+                    : std::abs(d[1]) >= std::abs(d[2])                                   ? 1
+                                                                                         : 2;
+      const int got[3] = {p.r, p.g, p.b}, from[3] = {ground.r, ground.g, ground.b};
+      return static_cast<double>(from[c] - got[c]) / d[c];
+    };
+    for (int x = -2; x < cols / 2; ++x) {
+      drawn.push_back(contrast(SdlApp::at_device(shot, ox + x, oy + row)));
+      direct.push_back(
+          x < 0 ? 0.0 : font.atlas[static_cast<std::size_t>(v) * font.atlas_width + u + x] / 255.0);
+    }
+    const double want = edge_width(direct), got = edge_width(drawn);
+    ASSERT_GT(want, 0);
+    EXPECT_GT(got, 0);
+    EXPECT_LE(got, 1.15 * want) << "the stem's edge is " << got << " px, stb's " << want;
+    std::printf("%d x %d: the L's stem edge %.2f px, stb_truetype's at %.3gx %.2f px\n", size.w,
+                size.h, got, k, want);
+  }
+}
+
+// Art resampled to the size the software renderer shows it at: the same
+// size gives it back, half the size the mean of each four texels, and each
+// frame of a stack is its own; a size that does not fit gives nothing.
+TEST(Resample, SamplesEachFrameAtTheShownSize) {
+  const std::vector<std::uint8_t> two_frames = {
+      0,   0,   0,   0,   255, 255, 255, 255, 0,   0,   0,   0,   255, 255, 255, 255,  // frame 0
+      100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,  // frame 1
+  };
+  EXPECT_EQ(sdl::resample(two_frames, 2, 2, 2, 2, 2), two_frames);
+  const std::vector<std::uint8_t> halved = {128, 128, 128, 128, 100, 100, 100, 100};
+  EXPECT_EQ(sdl::resample(two_frames, 2, 2, 2, 1, 1), halved);
+  EXPECT_TRUE(sdl::resample(two_frames, 2, 2, 3, 1, 1).empty());
+  EXPECT_TRUE(sdl::resample(two_frames, 2, 2, 2, 0, 1).empty());
 }
 
 // The largest wholly opaque rectangle of an image, whose part of a draw
@@ -1116,6 +1268,28 @@ TEST_F(SdlApp, SurvivesGpuResets) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   frames(30);
   EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+}
+
+// A window resized to another scale has its frame and art made again for
+// it, and the app's render targets are lost with them; one only widened
+// (the same scale, letterboxed) keeps them.
+TEST_F(SdlApp, AWindowResizedToAnotherScaleLosesItsTargets) {
+  struct Case {
+    int w, h;
+    bool kept;
+  };
+  frames(30);  // the first list at rest
+  for (const Case& c : {Case{800, 1280, true}, Case{1080, 1920, false}}) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    rt::Surfaces& surfaces = app_->game().world().surfaces();
+    const int id = surfaces.create(16, 16);
+    frames(1);
+    SDL_SetWindowSize(app_->window(), c.w, c.h);
+    frames(1);
+    EXPECT_EQ(surfaces.exists(id), c.kept);
+    EXPECT_EQ(app_->read_pixels().width, c.kept ? 720 : 1080);
+    EXPECT_TRUE(near(pixel(bar_x, row0), floral));
+  }
 }
 
 // The wheel's art made after the first frame: the wheel entered at once, then

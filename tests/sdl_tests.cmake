@@ -17,7 +17,7 @@ gtest_discover_tests(ft_sdl_e2e TEST_PREFIX "sdl." DISCOVERY_TIMEOUT 60 PROPERTI
 if(NOT FT_SANITIZE)
   add_test(NAME sdl.opengl.drawing
            COMMAND ft_sdl_e2e
-                   --gtest_filter=SdlApp.DrawsCommandsWhereTheCoreMeansThem:Devices/SdlWheel.*)
+                   --gtest_filter=SdlApp.DrawsCommandsWhereTheCoreMeansThem:SdlApp.DrawsTextAtTheWindowsPixels:SdlApp.DrawsASpritesTextAsGlyphsOnTheGpuAbove1x:Devices/SdlWheel.*)
   set_tests_properties(sdl.opengl.drawing PROPERTIES ENVIRONMENT "SDL_RENDER_DRIVER=opengl"
                                                      TIMEOUT 120)
 endif()

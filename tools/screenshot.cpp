@@ -11,6 +11,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +33,10 @@ constexpr const char* usage =
     "usage: ft_screenshot SESSION OUT_DIR\n"
     "\n"
     "Replays a recorded session of Flavour Tree without a window and writes\n"
-    "the logical screen to OUT_DIR/NAME.png at every frame the session marks\n"
-    "(\"FRAME mark NAME\"; a name marked more than once, at the last of its\n"
-    "frames), or OUT_DIR/last.png at its end when it marks none.\n"
+    "the screen at the session's display's pixels to OUT_DIR/NAME.png at every\n"
+    "frame the session marks (\"FRAME mark NAME\"; a name marked more than\n"
+    "once, at the last of its frames), or OUT_DIR/last.png at its end when it\n"
+    "marks none.\n"
     "docs/sessions.md has the format.\n";
 
 // Written beside its name and renamed onto it once whole, so that a picture
@@ -109,6 +112,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // At the recorded display's own pixels, as the phone would show them; one
+  // larger than 4096 x 4096 px in all is drawn at that many.
+  const double room =
+      std::min(1.0, std::sqrt(4096.0 * 4096.0 / (session.display_w * session.display_h)));
+  SDL_SetWindowSize(platform->window(), static_cast<int>(std::lround(session.display_w * room)),
+                    static_cast<int>(std::lround(session.display_h * room)));
   const std::vector<bool> drawn = last_of_names(session.marks);
   std::size_t mark = 0;
   while (platform->game().frames() < session.end && !platform->game().ended()) {

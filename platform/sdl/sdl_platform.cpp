@@ -169,6 +169,9 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   if (session.record) game_->record(*session.record);
   game_->start();
 
+  // Placed before the renderer starts, which makes its art for the window's
+  // pixels.
+  place_window();
   sdl_renderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   // SDL's software renderer has no vsync; it still draws every frame right.
@@ -178,8 +181,6 @@ OpenError Platform::start(const rt::Assets& assets, std::uint64_t seed,
   renderer_ = std::make_unique<Renderer>(sdl_renderer_, assets);
   if (!renderer_->init(static_cast<int>(std::lround(req.surface_w)), req.surface_h))
     return OpenError::textures;
-
-  place_window();
   SDL_ShowWindow(window_);
   // Finding the accessibility bus takes round trips over D-Bus, up to its
   // budget: it goes on beside the first frames instead of before them.
@@ -201,8 +202,8 @@ void Platform::place_window() {
   Box wanted{0, 0, static_cast<int>(std::lround(req.window_w)),
              static_cast<int>(std::lround(req.window_h))};
   if (wanted.w <= 0 || wanted.h <= 0) {
-    wanted.w = renderer_->surface_width();
-    wanted.h = renderer_->surface_height();
+    wanted.w = static_cast<int>(std::lround(req.surface_w));
+    wanted.h = static_cast<int>(std::ceil(req.surface_h));
   }
   if (emulated_) {
     wanted.x = usable.x + (usable.w - wanted.w) / 2;
@@ -253,6 +254,7 @@ void Platform::run_frame() {
 // The art the first screens do without is made once they are shown.
 void Platform::presented() {
   if (assets_->platform_art) assets_->platform_art->start();
+  renderer_->start_late_art();
 }
 
 // Late art is taken in once made (or once a scene that shows it has waited
@@ -269,9 +271,15 @@ void Platform::place_late_art() {
   late_placed_ = renderer_->upload_queued(game_->draw_list());
 }
 
-// Every logical frame is drawn, presented or not: the logical surface must
-// hold the previous frame for the next frame's copies.
+// Every logical frame is drawn, presented or not: the frame's surface must
+// hold the previous frame for the next frame's copies. A window resized to
+// another scale has its art made again first, and the app's render targets
+// with it.
 void Platform::step_and_draw() {
+  if (renderer_->fit_output()) game_->surfaces_lost();
+  // The wheel's names at rest come as text too while the renderer draws
+  // them sharper than its image holds them.
+  game_->world().draw_list().finer_wanted = renderer_->draws_finer();
   game_->frame();
   follow_text_input();
   const std::string_view page = game_->page_to_open();

@@ -65,7 +65,7 @@ class Platform {
   void pump_events();
   void run_frame();
 
-  // The logical surface as last drawn.
+  // The frame as last drawn, at the window's pixels.
   Pixels read_pixels();
   // A logical-screen point in window coordinates, the units of mouse events.
   SDL_FPoint to_window(double x, double y) const;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <thread>
 
 #include "platform/desktop_art/raw_art.h"
+#include "platform/desktop_art/scaled_art.h"
+#include "platform/sdl/resample.h"
 
 namespace sdl {
 
@@ -36,25 +40,27 @@ SDL_Texture* make_target(SDL_Renderer* r, int w, int h, SDL_BlendMode blend) {
   return t;
 }
 
-// One segment per 8 px of rim: the flats then bulge less than a third of a
-// pixel from the true circle at every bubble size, so it looks round.
+// One segment per 8 output px of rim: the flats then bulge less than a third
+// of a pixel from the true circle at every bubble size, so it looks round.
 int circle_segments(float radius) {
   const double n = std::ceil(2 * std::numbers::pi * radius / 8.0);
   return static_cast<int>(std::clamp(n, 12.0, static_cast<double>(max_circle_segments)));
 }
 
 // Where an upright sprite lands: its origin, scaled, on the anchor, a
-// mirrored sprite flipped about it; and that origin's offset in the box.
+// mirrored sprite flipped about it; and that origin's offset in the box. All
+// times k, output px per logical px.
 struct Placed {
   SDL_FRect box;
   SDL_FPoint origin;
 };
 
-Placed placed(const rt::DrawCmd& c, const rt::Sprite& s, float vx, float vy) {
+Placed placed(const rt::DrawCmd& c, const rt::Sprite& s, float vx, float vy, float k) {
   const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
   const auto ox = static_cast<float>(c.xscale < 0 ? s.width - s.xorigin : s.xorigin) * sx;
   const auto oy = static_cast<float>(c.yscale < 0 ? s.height - s.yorigin : s.yorigin) * sy;
-  return {{c.x - vx - ox, c.y - vy - oy, s.width * sx, s.height * sy}, {ox, oy}};
+  return {{(c.x - vx - ox) * k, (c.y - vy - oy) * k, s.width * sx * k, s.height * sy * k},
+          {ox * k, oy * k}};
 }
 
 }  // namespace
@@ -76,11 +82,18 @@ bool Renderer::init(int surface_w, double surface_h) {
   software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   surface_w_ = surface_w;
   surface_h_ = static_cast<int>(std::ceil(surface_h));
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r_, &ow, &oh);
+  // A minimised window shows nothing: its frames are drawn as at 1x till it is back.
+  const float k = sdl::letterbox(surface_w_, surface_h_, ow, oh).scale;
+  k_ = k > 0 ? k : 1;
+  device_w_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface_w_) * k_)));
+  device_h_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface_h_) * k_)));
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  // The frame drawn last is copied and scaled as it is, never blended.
-  logical_ = make_target(r_, surface_w_, surface_h_, SDL_BLENDMODE_NONE);
-  if (!logical_) return false;
-  SDL_SetRenderTarget(r_, logical_);
+  // The frame drawn last is copied and shown as it is, never blended.
+  frame_ = make_target(r_, device_w_, device_h_, SDL_BLENDMODE_NONE);
+  if (!frame_) return false;
+  SDL_SetRenderTarget(r_, frame_);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
   SDL_SetRenderTarget(r_, nullptr);
@@ -93,19 +106,40 @@ bool Renderer::init(int surface_w, double surface_h) {
   return upload_assets();
 }
 
+// The app's render targets are lost with the rest: a notice's frozen copy of
+// the screen is drawn again by the app, as after the GPU drops its targets,
+// rather than scaled from the old pixels.
+bool Renderer::fit_output() {
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) return false;
+  const float k = sdl::letterbox(surface_w_, surface_h_, ow, oh).scale;
+  if (!(k > 0) || k == k_) return false;
+  const bool held = std::any_of(surfaces_.begin(), surfaces_.end(), [](auto* t) { return t; });
+  reset_device();
+  return held;
+}
+
 bool Renderer::upload_assets() {
   const std::size_t sprites = assets_.sprites.size(), fonts = assets_.fonts.size();
   sprites_.assign(sprites, nullptr);
   opaque_.assign(sprites, {});
   visible_.assign(sprites, {});
   sprite_filters_.assign(sprites, SDL_ScaleModeLinear);
+  texels_.assign(sprites, {0, 0});
   bled_.assign(software_ ? sprites : 0, {});
   fonts_.assign(fonts, nullptr);
+  device_fonts_.assign(k_ != 1 ? fonts : 0, {});
   font_filters_.assign(fonts, SDL_ScaleModeLinear);
   queued_sprites_.clear();
   queued_fonts_.clear();
-  for (std::size_t i = 0; i < sprites_.size(); ++i)
-    if (!upload_sprite(static_cast<int>(i))) return false;
+  {
+    // The fonts are made for this scale beside the sprites' upload, which
+    // must stay on this thread (SDL's); only that thread touches them until
+    // it is joined.
+    std::jthread fonts_beside([this] { make_device_fonts(); });
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+      if (!upload_sprite(static_cast<int>(i))) return false;
+  }
   for (std::size_t i = 0; i < fonts_.size(); ++i)
     if (!upload_font(static_cast<int>(i))) return false;
   return true;
@@ -113,8 +147,10 @@ bool Renderer::upload_assets() {
 
 // Art whose pixels the assets do not hold gets them from the platform art,
 // handed over for the first upload and made again after a device reset;
-// late art has none to give until it is finished. False only when SDL
-// fails to make a texture for pixels it was given.
+// late art has none to give until it is finished. Above 1x the art the
+// build made for a scale at or above k goes up instead, once the 1x art is
+// there (late art waits for the same moment). False only when SDL fails to
+// make a texture for pixels it was given.
 bool Renderer::upload_sprite(int id) {
   const rt::Sprite& s = assets_.sprites[static_cast<std::size_t>(id)];
   SDL_Texture*& t = sprites_[static_cast<std::size_t>(id)];
@@ -123,29 +159,86 @@ bool Renderer::upload_sprite(int id) {
   if (s.rgba.empty() && assets_.platform_art) given = assets_.platform_art->sprite_pixels(id);
   const std::vector<std::uint8_t>& rgba = s.rgba.empty() ? given : s.rgba;
   if (rgba.size() != static_cast<std::size_t>(s.width) * s.height * s.frame_count * 4) return true;
-  // The platform art's pixels come with their edges bled already.
-  std::vector<std::uint8_t> px =
-      given.empty() ? desktop_art::bleed_edges(s.width, s.height, s.frame_count, rgba)
-                    : std::move(given);
-  t = make_static(r_, px.data(), s.width, s.height * s.frame_count);
+  int w = s.width, h = s.height;
+  std::vector<std::uint8_t> px;
+  desktop_art::ScaledSprite big;
+  if (late_.valid()) late_.wait();
+  const auto i = static_cast<std::size_t>(id);
+  if (i < late_scaled_.size() && !late_scaled_[i].rgba.empty())
+    big = std::move(late_scaled_[i]);
+  else if (k_ > 1)
+    desktop_art::scaled_sprite(id, k_, big);
+  if (k_ > 1 && !big.rgba.empty() &&
+      big.rgba.size() == static_cast<std::size_t>(big.width) * big.height * s.frame_count * 4) {
+    w = big.width;
+    h = big.height;
+    px = std::move(big.rgba);
+  } else {
+    // The platform art's pixels come with their edges bled already.
+    px = given.empty() ? desktop_art::bleed_edges(s.width, s.height, s.frame_count, rgba)
+                       : std::move(given);
+  }
+  // SDL's software renderer filters a scaled copy pixel by pixel at every
+  // draw: there the art is made the size it is shown at, once.
+  if (software_ && k_ != 1) {
+    const int to_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.width) * k_)));
+    const int to_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height) * k_)));
+    if (to_w != w || to_h != h) {
+      std::vector<std::uint8_t> sized = resample(px, w, h, s.frame_count, to_w, to_h);
+      if (!sized.empty()) {
+        px = std::move(sized);
+        w = to_w;
+        h = to_h;
+      }
+    }
+  }
+  texels_[static_cast<std::size_t>(id)] = {w, h};
+  t = make_static(r_, px.data(), w, h * s.frame_count);
   if (!t) return false;
   // Small sprites only: finding them in the wheel's image would slow the start.
   if (static_cast<long>(s.width) * s.height * s.frame_count <= 1 << 20)
     for (int f = 0; f < s.frame_count; ++f) {
-      const std::uint8_t* frame = px.data() + static_cast<std::size_t>(f) * s.width * s.height * 4;
-      opaque_[static_cast<std::size_t>(id)].push_back(
-          largest_opaque_rect(frame, s.width, s.height, s.width));
-      visible_[static_cast<std::size_t>(id)].push_back(
-          visible_rect(frame, s.width, s.height, s.width));
+      const std::uint8_t* frame = px.data() + static_cast<std::size_t>(f) * w * h * 4;
+      opaque_[static_cast<std::size_t>(id)].push_back(largest_opaque_rect(frame, w, h, w));
+      visible_[static_cast<std::size_t>(id)].push_back(visible_rect(frame, w, h, w));
     }
   // The software renderer samples turned sprites itself, from the same pixels.
   if (software_) bled_[static_cast<std::size_t>(id)] = std::move(px);
   return true;
 }
 
+void Renderer::make_device_fonts() {
+  if (device_fonts_.empty()) return;
+  std::vector<bool> wanted(device_fonts_.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    wanted[i] = assets_.fonts[i].atlas_width > 0 && device_fonts_[i].atlas_width <= 0;
+    any = any || wanted[i];
+  }
+  // One that cannot be made is drawn from its 1x atlas, scaled.
+  if (any) desktop_art::fonts_at(k_, assets_.fonts, wanted, device_fonts_);
+}
+
+const rt::Font* Renderer::device_font(int id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= assets_.fonts.size()) return nullptr;
+  const auto i = static_cast<std::size_t>(id);
+  if (i < device_fonts_.size() && device_fonts_[i].atlas_width > 0) return &device_fonts_[i];
+  return &assets_.fonts[i];
+}
+
 bool Renderer::upload_font(int id) {
-  const rt::Font& f = assets_.fonts[static_cast<std::size_t>(id)];
   SDL_Texture*& t = fonts_[static_cast<std::size_t>(id)];
+  if (!t && device_font(id) != &assets_.fonts[static_cast<std::size_t>(id)]) {
+    // The atlas is made again with the rest if the GPU loses it.
+    rt::Font& d = device_fonts_[static_cast<std::size_t>(id)];
+    if (d.atlas.size() != static_cast<std::size_t>(d.atlas_width) * d.atlas_height) return true;
+    std::vector<std::uint8_t> px(d.atlas.size() * 4, 255);
+    for (std::size_t k = 0; k < d.atlas.size(); ++k) px[k * 4 + 3] = d.atlas[k];
+    t = make_static(r_, px.data(), d.atlas_width, d.atlas_height);
+    d.atlas = {};
+    return t != nullptr;
+  }
+  const rt::Font& f = assets_.fonts[static_cast<std::size_t>(id)];
   if (t || f.atlas_width <= 0 || f.atlas_height <= 0) return true;
   std::vector<std::uint8_t> given;
   if (f.atlas.empty() && assets_.platform_art) given = assets_.platform_art->font_atlas(id);
@@ -185,12 +278,30 @@ bool Renderer::upload_queued(const rt::DrawList& list) {
     upload_sprite(queued_sprites_.front());
     queued_sprites_.erase(queued_sprites_.begin());
   }
+  if (!queued_fonts_.empty()) make_device_fonts();
   for (const int id : queued_fonts_) upload_font(id);
   queued_fonts_.clear();
   return queued_sprites_.empty();
 }
 
+void Renderer::start_late_art() {
+  if (k_ <= 1 || late_.valid()) return;
+  std::vector<int> missing;
+  for (std::size_t i = 0; i < sprites_.size(); ++i)
+    if (!sprites_[i]) missing.push_back(static_cast<int>(i));
+  if (missing.empty()) return;
+  late_scaled_.assign(sprites_.size(), {});
+  // Only the worker touches late_scaled_ until late_ is waited for.
+  late_ = std::async(std::launch::async, [this, missing = std::move(missing), k = k_] {
+    for (const int id : missing)
+      desktop_art::scaled_sprite(id, k, late_scaled_[static_cast<std::size_t>(id)]);
+  });
+}
+
 void Renderer::free_textures() {
+  if (late_.valid()) late_.wait();
+  late_ = {};
+  late_scaled_.clear();
   for (Turned& t : turned_) SDL_DestroyTexture(t.texture);
   turned_.clear();
   bled_.clear();
@@ -198,13 +309,16 @@ void Renderer::free_textures() {
   visible_.clear();
   sprite_filters_.clear();
   font_filters_.clear();
+  texels_.clear();
+  device_fonts_.clear();
+  surface_sizes_.clear();
   for (auto* list : {&sprites_, &fonts_, &surfaces_}) {
     for (SDL_Texture* t : *list)
       if (t) SDL_DestroyTexture(t);
     list->clear();
   }
-  if (logical_) SDL_DestroyTexture(logical_);
-  logical_ = nullptr;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
   if (white_) SDL_DestroyTexture(white_);
   white_ = nullptr;
 }
@@ -226,25 +340,35 @@ void Renderer::run_surface_ops(const rt::DrawList& list) {
   for (const rt::SurfaceOp& op : list.surface_ops) {
     if (op.id < 0) continue;
     const auto id = static_cast<std::size_t>(op.id);
-    if (id >= surfaces_.size()) surfaces_.resize(id + 1, nullptr);
+    if (id >= surfaces_.size()) {
+      surfaces_.resize(id + 1, nullptr);
+      surface_sizes_.resize(id + 1, {0, 0});
+    }
     SDL_Texture*& t = surfaces_[id];
     switch (op.kind) {
-      case rt::SurfaceOp::create:
+      case rt::SurfaceOp::create: {
         if (t) SDL_DestroyTexture(t);
-        t = make_target(r_, std::max(1, op.width), std::max(1, op.height), SDL_BLENDMODE_BLEND);
+        // At the screen's pixels, as the frame it holds a copy of.
+        const SDL_Point size{std::max(1, op.width), std::max(1, op.height)};
+        surface_sizes_[id] = size;
+        const auto px = [&](int v) {
+          return std::max(1, static_cast<int>(std::lround(static_cast<float>(v) * k_)));
+        };
+        t = make_target(r_, px(size.x), px(size.y), SDL_BLENDMODE_BLEND);
         if (t) {
           SDL_SetRenderTarget(r_, t);
           SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
           SDL_RenderClear(r_);
         }
         break;
+      }
       case rt::SurfaceOp::copy_last_frame:
         if (t) {
           int w = 0, h = 0;
           SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-          const SDL_Rect area{0, 0, std::min(w, surface_w_), std::min(h, surface_h_)};
+          const SDL_Rect area{0, 0, std::min(w, device_w_), std::min(h, device_h_)};
           SDL_SetRenderTarget(r_, t);
-          SDL_RenderCopy(r_, logical_, &area, &area);
+          SDL_RenderCopy(r_, frame_, &area, &area);
         }
         break;
       case rt::SurfaceOp::destroy:
@@ -298,7 +422,7 @@ bool Renderer::covered_later(int index, const rt::DrawCmd& c, float vx, float vy
     case rt::CmdType::sprite: {
       if (c.rotation != 0 || c.resource < 0 || c.resource >= static_cast<int>(sprites_.size()))
         return false;
-      const SDL_FRect r = placed(c, assets_.sprites[c.resource], 0, 0).box;
+      const SDL_FRect r = placed(c, assets_.sprites[c.resource], 0, 0, 1).box;
       x0 = r.x;
       y0 = r.y;
       x1 = r.x + r.w;
@@ -308,10 +432,10 @@ bool Renderer::covered_later(int index, const rt::DrawCmd& c, float vx, float vy
     default:
       return false;
   }
-  x0 -= vx + 1;
-  x1 -= vx - 1;
-  y0 -= vy + 1;
-  y1 -= vy - 1;
+  x0 = (x0 - vx) * k_ - 1;
+  x1 = (x1 - vx) * k_ + 1;
+  y0 = (y0 - vy) * k_ - 1;
+  y1 = (y1 - vy) * k_ + 1;
   if (!(x0 <= x1 && y0 <= y1)) return false;  // NaN or inside out: drawn as asked
   for (const Cover& k : covers_)
     if (k.index > index && static_cast<float>(k.rect.x) <= x0 &&
@@ -323,8 +447,9 @@ bool Renderer::covered_later(int index, const rt::DrawCmd& c, float vx, float vy
 
 void Renderer::draw(const rt::DrawList& list) {
   draw_calls_ = 0;
+  fit_output();
   run_surface_ops(list);
-  SDL_SetRenderTarget(r_, logical_);
+  SDL_SetRenderTarget(r_, frame_);
   const auto vx = static_cast<float>(list.view_x), vy = static_cast<float>(list.view_y);
   // An opaque fill of the whole surface first (the backdrop's) is the clear
   // itself: one full-surface blend fewer every frame.
@@ -344,6 +469,16 @@ void Renderer::draw(const rt::DrawList& list) {
     switch (c.type) {
       case rt::CmdType::sprite:
         if (software_) flush();  // the GL path batches sprites too
+        if (const rt::FinerDraw* f = finer_at(list, i)) {
+          rt::DrawCmd plain = c;
+          plain.resource = f->sprite;
+          draw_sprite(plain, vx, vy, cover_of(i + 1));
+          const int end = std::min(f->first + f->count, static_cast<int>(list.finer_cmds.size()));
+          for (int j = std::max(f->first, 0); j < end; ++j)
+            if (list.finer_cmds[j].type == rt::CmdType::glyphs)
+              draw_glyphs(list.finer_quads, list.finer_cmds[j], vx, vy);
+          break;
+        }
         if (turns_itself(c)) {
           int run = 1;
           while (run < max_turned_run && i + run < n && turns_itself(list.cmds[i + run])) ++run;
@@ -362,11 +497,7 @@ void Renderer::draw(const rt::DrawList& list) {
         add_circle(c, vx, vy);
         break;
       case rt::CmdType::glyphs:
-        if (c.resource < 0 || c.resource >= static_cast<int>(fonts_.size()) || !fonts_[c.resource])
-          break;
-        batch_for(fonts_[c.resource]);
-        batch_.font = c.resource;
-        add_glyphs(list, c, vx, vy);
+        draw_glyphs(list.quads, c, vx, vy);
         break;
       case rt::CmdType::surface:
         flush();
@@ -390,13 +521,32 @@ SDL_Rect Renderer::opaque_part(const rt::DrawCmd& c, float vx, float vy) const {
   if (frames.empty()) return none;
   int f = c.frame % s.frame_count;
   if (f < 0) f += s.frame_count;
-  const float x = c.x - vx - static_cast<float>(s.xorigin);
-  const float y = c.y - vy - static_cast<float>(s.yorigin);
-  // On whole pixels only, where its opaque texels are its pixels exactly.
+  float x = (c.x - vx - static_cast<float>(s.xorigin)) * k_;
+  float y = (c.y - vy - static_cast<float>(s.yorigin)) * k_;
+  // Texel for pixel on whole pixels only, where its opaque texels are its
+  // pixels exactly.
+  const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
+  if (snaps(c, tx, {x, y, static_cast<float>(s.width) * k_, static_cast<float>(s.height) * k_})) {
+    x = std::round(x);
+    y = std::round(y);
+  } else if (static_cast<float>(tx.x) != static_cast<float>(s.width) * k_ ||
+             static_cast<float>(tx.y) != static_cast<float>(s.height) * k_) {
+    return none;
+  }
   if (x != std::floor(x) || y != std::floor(y) || std::fabs(x) > 1e6f || std::fabs(y) > 1e6f)
     return none;
   const SDL_Rect& o = frames[static_cast<std::size_t>(f)];
   return {static_cast<int>(x) + o.x, static_cast<int>(y) + o.y, o.w, o.h};
+}
+
+// Above or below 1x, SDL's software renderer puts upright art of the size it
+// is shown at (as resampled at upload) on whole pixels, within half a pixel
+// of its place, rather than filter it for a fraction of one.
+bool Renderer::snaps(const rt::DrawCmd& c, const SDL_Point& texels, const SDL_FRect& dst) const {
+  return software_ && k_ != 1 && c.rotation == 0 && c.xscale > 0 && c.yscale > 0 &&
+         std::fabs(dst.w - static_cast<float>(texels.x)) < 1 &&
+         std::fabs(dst.h - static_cast<float>(texels.y)) < 1 && std::fabs(dst.x) < 1e6f &&
+         std::fabs(dst.y) < 1e6f;
 }
 
 void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden) {
@@ -406,18 +556,24 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_R
   if (!t || c.xscale == 0 || c.yscale == 0) return;
   int f = c.frame % s.frame_count;
   if (f < 0) f += s.frame_count;
-  const SDL_Rect src{0, f * s.height, s.width, s.height};
-  const Placed at = placed(c, s, vx, vy);
-  const SDL_FRect dst = at.box;
-  const float sx = std::fabs(c.xscale), sy = std::fabs(c.yscale);
+  // The texture's frame, in its texels (the art as made for this scale).
+  const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
+  const SDL_Rect src{0, f * tx.y, tx.x, tx.y};
+  const Placed at = placed(c, s, vx, vy, k_);
+  SDL_FRect dst = at.box;
+  const bool snapped = snaps(c, tx, dst);
+  if (snapped)
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tx.x),
+           static_cast<float>(tx.y)};
   int flip = SDL_FLIP_NONE;
   if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
-  // Unscaled on whole pixels, every sample falls on a texel's centre, where
-  // linear filtering gives the texel itself: the nearest texel is the same
-  // picture and a much cheaper one for a CPU rasteriser.
-  const bool aligned = sx == 1 && sy == 1 && c.rotation == 0 && dst.x == std::floor(dst.x) &&
-                       dst.y == std::floor(dst.y);
+  // Texel for pixel on whole pixels, every sample falls on a texel's centre,
+  // where linear filtering gives the texel itself: the nearest texel is the
+  // same picture and a much cheaper one for a CPU rasteriser.
+  const bool aligned =
+      snapped || (dst.w == static_cast<float>(tx.x) && dst.h == static_cast<float>(tx.y) &&
+                  c.rotation == 0 && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y));
   const auto filter_for_drawing = [&] {
     set_filter(t, sprite_filters_[c.resource],
                aligned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -430,7 +586,7 @@ void Renderer::draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_R
   SDL_SetTextureColorMod(t, c.colour.r, c.colour.g, c.colour.b);
   SDL_SetTextureAlphaMod(t, alpha_byte(c.alpha));
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
-    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), s.width, s.height};
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
     SDL_Rect under{};
     if (!aligned || std::fabs(dst.x) > 1e6f || std::fabs(dst.y) > 1e6f ||
         !SDL_IntersectRect(&whole, &hidden, &under)) {
@@ -473,7 +629,8 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
   }
   // The texture holds the sprite's frames stacked downward.
   const rt::Sprite& image = assets_.sprites[c.resource];
-  const int tw = image.width, th = image.height * image.frame_count;
+  const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
+  const int tw = tx.x, th = tx.y * image.frame_count;
   const SDL_Color tint = vertex_colour(c);
   using Corners = std::array<SDL_FPoint, 4>;  // clockwise from the top left
   const auto quad = [&](const Corners& at, float u0, float v0, float u1, float v1) {
@@ -498,7 +655,7 @@ void Renderer::batch_sprite(const rt::DrawCmd& c, SDL_Texture* t, SDL_ScaleMode 
     for (int i = 0; i < 4; ++i) {
       const float u = (corner_x[i] - static_cast<float>(s.xorigin)) * c.xscale;
       const float d = (corner_y[i] - static_cast<float>(s.yorigin)) * c.yscale;
-      at[i] = {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
+      at[i] = {(c.x - vx + u * cs + d * sn) * k_, (c.y - vy - u * sn + d * cs) * k_};
     }
     quad(at, 0, texel_v(src.y), 1, texel_v(src.y + src.h));
     return;
@@ -562,19 +719,23 @@ void Renderer::draw_turned(const rt::DrawCmd* cmds, int count, float vx, float v
     TurnKey::One& one = key.sprites[i];
     one.sprite = c.resource;
     one.frame = f;
-    one.at = {c.x - vx,
-              c.y - vy,
-              static_cast<float>(s.xorigin),
-              static_cast<float>(s.yorigin),
-              c.xscale,
-              c.yscale,
+    // In output px, from the art's texels.
+    const SDL_Point tx = texels_[static_cast<std::size_t>(c.resource)];
+    const float per_x = static_cast<float>(tx.x) / static_cast<float>(s.width);
+    const float per_y = static_cast<float>(tx.y) / static_cast<float>(s.height);
+    one.at = {(c.x - vx) * k_,
+              (c.y - vy) * k_,
+              static_cast<float>(s.xorigin) * per_x,
+              static_cast<float>(s.yorigin) * per_y,
+              c.xscale * k_ / per_x,
+              c.yscale * k_ / per_y,
               c.rotation,
               c.colour.r,
               c.colour.g,
               c.colour.b,
               std::clamp(c.alpha, 0.0f, 1.0f)};
-    src[i] = {bled_[c.resource].data(), s.width, s.height, f * s.height};
-    bounds[i] = turned_bounds(src[i], one.at, surface_w_, surface_h_);
+    src[i] = {bled_[c.resource].data(), tx.x, tx.y, f * tx.y};
+    bounds[i] = turned_bounds(src[i], one.at, device_w_, device_h_);
     if (bounds[i].w > 0) SDL_UnionRect(&area, &bounds[i], &area);
   }
   Turned* slot = nullptr;
@@ -586,7 +747,7 @@ void Renderer::draw_turned(const rt::DrawCmd* cmds, int count, float vx, float v
       if (!t.used && !slot) slot = &t;
     if (!slot) {
       SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, surface_w_, surface_h_);
+                                           SDL_TEXTUREACCESS_STREAMING, device_w_, device_h_);
       if (!tex) return;
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       turned_.push_back({{}, {}, tex, false});
@@ -599,15 +760,27 @@ void Renderer::draw_turned(const rt::DrawCmd* cmds, int count, float vx, float v
     if (area.w > 0 && SDL_LockTexture(slot->texture, &area, &pixels, &pitch) == 0) {
       auto* layer = static_cast<std::uint32_t*>(pixels);
       const int pitch_px = pitch / 4;
-      for (int y = 0; y < area.h; ++y)
-        std::fill_n(layer + static_cast<std::ptrdiff_t>(y) * pitch_px, area.w, 0u);
-      // The last drawn is on top: it goes in first, the others beneath it.
-      for (int i = count - 1; i >= 0; --i) {
-        if (bounds[i].w <= 0) continue;
-        std::uint32_t* at = layer + static_cast<std::ptrdiff_t>(bounds[i].y - area.y) * pitch_px +
-                            (bounds[i].x - area.x);
-        draw_turned_under(src[i], key.sprites[i].at, bounds[i], at, pitch_px);
+      // Rows are sampled apart from one another, a band on each thread: the
+      // wheel at a phone's density is millions of samples a frame.
+      const auto sample = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+          std::fill_n(layer + static_cast<std::ptrdiff_t>(y) * pitch_px, area.w, 0u);
+        // The last drawn is on top: it goes in first, the others beneath it.
+        for (int i = count - 1; i >= 0; --i) {
+          const int top = std::max(bounds[i].y, area.y + from);
+          const int bottom = std::min(bounds[i].y + bounds[i].h, area.y + to);
+          if (bounds[i].w <= 0 || bottom <= top) continue;
+          const SDL_Rect rows{bounds[i].x, top, bounds[i].w, bottom - top};
+          std::uint32_t* at =
+              layer + static_cast<std::ptrdiff_t>(top - area.y) * pitch_px + (bounds[i].x - area.x);
+          draw_turned_under(src[i], key.sprites[i].at, rows, at, pitch_px);
+        }
+      };
+      if (!bands_) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        bands_ = std::make_unique<RowBands>(std::clamp(cores - 1, 0, max_band_threads));
       }
+      bands_->run(area.h, sample);
       SDL_UnlockTexture(slot->texture);
     } else {
       slot->area = {0, 0, 0, 0};
@@ -633,16 +806,17 @@ void Renderer::draw_surface(const rt::DrawCmd& c, float vx, float vy) {
   if (c.resource < 0 || c.resource >= static_cast<int>(surfaces_.size())) return;
   SDL_Texture* t = surfaces_[c.resource];
   if (!t) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  const SDL_FRect dst{c.x - vx, c.y - vy, static_cast<float>(w), static_cast<float>(h)};
+  // At its logical place and size.
+  const SDL_Point size = surface_sizes_[static_cast<std::size_t>(c.resource)];
+  const SDL_FPoint at = device(c.x, c.y, vx, vy);
+  const SDL_FRect dst{at.x, at.y, static_cast<float>(size.x) * k_, static_cast<float>(size.y) * k_};
   SDL_RenderCopyF(r_, t, nullptr, &dst);
   ++draw_calls_;
 }
 
 void Renderer::add_rect(const rt::DrawCmd& c, float vx, float vy) {
-  const float x0 = std::min(c.x, c.x2) - vx, x1 = std::max(c.x, c.x2) - vx;
-  const float y0 = std::min(c.y, c.y2) - vy, y1 = std::max(c.y, c.y2) - vy;
+  const float x0 = (std::min(c.x, c.x2) - vx) * k_, x1 = (std::max(c.x, c.x2) - vx) * k_;
+  const float y0 = (std::min(c.y, c.y2) - vy) * k_, y1 = (std::max(c.y, c.y2) - vy) * k_;
   const SDL_Color col = vertex_colour(c);
   const int base = static_cast<int>(batch_.vertices.size());
   batch_.vertices.push_back({{x0, y0}, col, {0, 0}});
@@ -652,15 +826,16 @@ void Renderer::add_rect(const rt::DrawCmd& c, float vx, float vy) {
   for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
 }
 
-// A disc to half a pixel inside its edge, then a one-pixel rim fading to
-// clear: smooth edges, still one batch for all circles. SDL's software
-// renderer blends such thin triangles unevenly, so there the disc is plain.
+// A disc to half an output pixel inside its edge, then a one-pixel rim
+// fading to clear: smooth edges, still one batch for all circles. SDL's
+// software renderer blends such thin triangles unevenly, so there the disc
+// is plain.
 void Renderer::add_circle(const rt::DrawCmd& c, float vx, float vy) {
-  const float r = c.x2;
-  if (r <= 0) return;
+  const float r = c.x2 * k_;
+  if (!(r > 0)) return;
   const SDL_Color col = vertex_colour(c);
   const SDL_Color clear{col.r, col.g, col.b, 0};
-  const float cx = c.x - vx, cy = c.y - vy;
+  const auto [cx, cy] = device(c.x, c.y, vx, vy);
   const std::vector<SDL_FPoint>& unit = unit_circle(circle_segments(r));
   const int n = static_cast<int>(unit.size());
   const bool rim = !software_;
@@ -689,33 +864,83 @@ const std::vector<SDL_FPoint>& Renderer::unit_circle(int segments) {
   return u;
 }
 
-void Renderer::add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy) {
-  const int end = std::min(c.first + c.count, static_cast<int>(list.quads.size()));
+const rt::FinerDraw* Renderer::finer_at(const rt::DrawList& list, int index) const {
+  if (!draws_finer()) return nullptr;
+  for (const rt::FinerDraw& f : list.finer)
+    if (f.at == index) {
+      const bool drawable = f.sprite >= 0 && static_cast<std::size_t>(f.sprite) < sprites_.size() &&
+                            sprites_[static_cast<std::size_t>(f.sprite)];
+      return drawable ? &f : nullptr;
+    }
+  return nullptr;
+}
+
+void Renderer::draw_glyphs(const std::vector<rt::GlyphQuad>& quads, const rt::DrawCmd& c, float vx,
+                           float vy) {
+  if (c.resource < 0 || c.resource >= static_cast<int>(fonts_.size()) || !fonts_[c.resource])
+    return;
+  batch_for(fonts_[c.resource]);
+  batch_.font = c.resource;
+  add_glyphs(quads, c, vx, vy);
+}
+
+// With a font rasterised for this scale each glyph is its own, placed from
+// its pen: upright and unscaled, the pen on a whole output pixel and the
+// atlas drawn texel for pixel, as sharp as the screen allows. The core's
+// quads (the 1x font's) are drawn scaled only when there is no such font.
+void Renderer::add_glyphs(const std::vector<rt::GlyphQuad>& quads, const rt::DrawCmd& c, float vx,
+                          float vy) {
+  const int end = std::min(c.first + c.count, static_cast<int>(quads.size()));
   const SDL_Color col = vertex_colour(c);
   // Turned glyphs turn each corner about the command's point,
   // counterclockwise on screen, y growing downward.
   const double r = c.rotation * (std::numbers::pi / 180.0);
   const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
   const auto at = [&](float x, float y) -> SDL_FPoint {
-    if (c.rotation == 0) return {x - vx, y - vy};
+    if (c.rotation == 0) return device(x, y, vx, vy);
     const float u = x - c.x, d = y - c.y;
-    return {c.x - vx + u * cs + d * sn, c.y - vy - u * sn + d * cs};
+    return device(c.x + u * cs + d * sn, c.y - u * sn + d * cs, vx, vy);
   };
-  const int aw = assets_.fonts[c.resource].atlas_width, ah = assets_.fonts[c.resource].atlas_height;
+  const rt::Font& font = *device_font(c.resource);
+  const bool own = &font != &assets_.fonts[static_cast<std::size_t>(c.resource)];
+  const int aw = font.atlas_width, ah = font.atlas_height;
   // Texel for pixel on whole pixels, as sprites can be (draw_sprite).
   const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-  for (int i = std::max(c.first, 0); i < end; ++i) {
-    const rt::GlyphQuad& q = list.quads[i];
-    batch_.aligned = batch_.aligned && c.rotation == 0 && q.x0 - vx == std::floor(q.x0 - vx) &&
-                     q.y0 - vy == std::floor(q.y0 - vy) && whole(q.u0 * aw) && whole(q.v0 * ah) &&
-                     std::fabs((q.u1 - q.u0) * aw - (q.x1 - q.x0)) < 1e-3f &&
-                     std::fabs((q.v1 - q.v0) * ah - (q.y1 - q.y0)) < 1e-3f;
+  const auto quad = [&](const std::array<SDL_FPoint, 4>& p, float u0, float v0, float u1,
+                        float v1) {
     const int base = static_cast<int>(batch_.vertices.size());
-    batch_.vertices.push_back({at(q.x0, q.y0), col, {q.u0, q.v0}});
-    batch_.vertices.push_back({at(q.x1, q.y0), col, {q.u1, q.v0}});
-    batch_.vertices.push_back({at(q.x1, q.y1), col, {q.u1, q.v1}});
-    batch_.vertices.push_back({at(q.x0, q.y1), col, {q.u0, q.v1}});
+    batch_.vertices.push_back({p[0], col, {u0, v0}});
+    batch_.vertices.push_back({p[1], col, {u1, v0}});
+    batch_.vertices.push_back({p[2], col, {u1, v1}});
+    batch_.vertices.push_back({p[3], col, {u0, v1}});
     for (int k : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + k);
+  };
+  for (int i = std::max(c.first, 0); i < end; ++i) {
+    const rt::GlyphQuad& q = quads[i];
+    if (!own) {
+      const SDL_FPoint p0 = at(q.x0, q.y0);
+      batch_.aligned = batch_.aligned && c.rotation == 0 && p0.x == std::floor(p0.x) &&
+                       p0.y == std::floor(p0.y) && whole(q.u0 * aw) && whole(q.v0 * ah) &&
+                       std::fabs((q.u1 - q.u0) * aw - (q.x1 - q.x0) * k_) < 1e-3f &&
+                       std::fabs((q.v1 - q.v0) * ah - (q.y1 - q.y0) * k_) < 1e-3f;
+      quad({p0, at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)}, q.u0, q.v0, q.u1, q.v1);
+      continue;
+    }
+    if (q.glyph < 0 || static_cast<std::size_t>(q.glyph) >= font.glyphs.size()) continue;
+    const rt::Glyph& g = font.glyphs[static_cast<std::size_t>(q.glyph)];
+    if (!(g.x1 > g.x0 && g.y1 > g.y0)) continue;
+    if (c.rotation == 0 && q.xscale == 1 && q.yscale == 1) {
+      const SDL_FPoint pen = device(q.pen_x, q.pen_y, vx, vy);
+      const float ox = std::round(pen.x), oy = std::round(pen.y);
+      const float x0 = ox + g.x0, y0 = oy + g.y0, x1 = ox + g.x1, y1 = oy + g.y1;
+      quad({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, g.u0, g.v0, g.u1, g.v1);
+      continue;
+    }
+    batch_.aligned = false;
+    const float sx = q.xscale / k_, sy = q.yscale / k_;
+    const float x0 = q.pen_x + g.x0 * sx, y0 = q.pen_y + g.y0 * sy;
+    const float x1 = q.pen_x + g.x1 * sx, y1 = q.pen_y + g.y1 * sy;
+    quad({at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)}, g.u0, g.v0, g.u1, g.v1);
   }
 }
 
@@ -759,27 +984,25 @@ Letterbox Renderer::letterbox() const {
 
 void Renderer::present() {
   SDL_SetRenderTarget(r_, nullptr);
-  const Letterbox box = letterbox();
-  const SDL_FRect dst{box.x, box.y, surface_w_ * box.scale, surface_h_ * box.scale};
-  // The black bars only where the surface leaves a pixel's centre uncovered.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(r_, &ow, &oh);
-  if (dst.x > 0.5f || dst.y > 0.5f || dst.x + dst.w < static_cast<float>(ow) - 0.5f ||
-      dst.y + dst.h < static_cast<float>(oh) - 0.5f) {
+  // Pixel for pixel, centred; the black bars only where it leaves any.
+  const SDL_Rect dst{(ow - device_w_) / 2, (oh - device_h_) / 2, device_w_, device_h_};
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < ow || dst.y + dst.h < oh) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }
-  SDL_RenderCopyF(r_, logical_, nullptr, &dst);
+  SDL_RenderCopy(r_, frame_, nullptr, &dst);
   SDL_RenderPresent(r_);
 }
 
 bool Renderer::read_pixels(Pixels& out) {
-  out.width = surface_w_;
-  out.height = surface_h_;
-  out.rgba.assign(static_cast<std::size_t>(surface_w_) * surface_h_ * 4, 0);
-  SDL_SetRenderTarget(r_, logical_);
+  out.width = device_w_;
+  out.height = device_h_;
+  out.rgba.assign(static_cast<std::size_t>(device_w_) * device_h_ * 4, 0);
+  SDL_SetRenderTarget(r_, frame_);
   const int rc =
-      SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), surface_w_ * 4);
+      SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), device_w_ * 4);
   SDL_SetRenderTarget(r_, nullptr);
   return rc == 0;
 }

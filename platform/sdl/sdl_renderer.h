@@ -1,27 +1,33 @@
-// Turns the core's draw list into SDL_Renderer work: the sprite and font
-// textures, the render targets the app asks for, and the logical surface the
-// frame is drawn into before it is scaled onto the window.
+// Turns the core's draw list into SDL_Renderer work at the window's own
+// pixels: the frame is drawn into a surface of the logical screen's shape at
+// the output's scale (k output px per logical px), every command's place
+// times k, with the sprites and fonts as made for that scale, and the
+// surface is shown pixel for pixel, letterboxed.
 #pragma once
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <vector>
 
+#include "platform/desktop_art/scaled_art.h"
 #include "platform/sdl/opaque_area.h"
+#include "platform/sdl/row_bands.h"
 #include "platform/sdl/turned_sprite.h"
 #include "runtime/assets.h"
 #include "runtime/draw_list.h"
 
 namespace sdl {
 
-// The logical surface's pixels, RGBA, top row first.
+// The frame's surface's pixels, RGBA, top row first.
 struct Pixels {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 };
 
-// Where the logical surface lands in the window's drawable area: its top-left
+// Where the logical screen lands in the window's drawable area: its top-left
 // corner and its scale, in output pixels.
 struct Letterbox {
   float x = 0, y = 0, scale = 1;
@@ -29,7 +35,7 @@ struct Letterbox {
 
 Letterbox letterbox(int surface_w, int surface_h, int output_w, int output_h);
 
-// A circle is drawn with one segment for every 8 px of its rim, within 12 to this.
+// A circle is drawn with one segment for every 8 output px of its rim, within 12 to this.
 inline constexpr int max_circle_segments = 256;
 
 class Renderer {
@@ -40,21 +46,40 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Makes the logical surface (width x ceil(height)) and uploads every
-  // sprite and font. False, with SDL's error set, when a texture fails.
+  // Makes the frame's surface for a logical screen of width x ceil(height)
+  // at the output's scale and uploads every sprite and font for that scale.
+  // False, with SDL's error set, when a texture fails.
   bool init(int surface_w, double surface_h);
 
+  // When the output's scale has changed (the window was resized), makes
+  // everything again for the new one; true if the app's render targets were
+  // lost with it, as after drop_targets(). draw() does it first too.
+  bool fit_output();
+
   // Runs the frame's render-target work, then draws its commands into the
-  // logical surface, which holds the previous frame until then.
+  // frame's surface, which holds the previous frame until then.
   void draw(const rt::DrawList& list);
   // The SDL draw calls the last draw() made: batched shapes and glyphs share one.
   int draw_calls() const { return draw_calls_; }
-  // Scales the logical surface onto the window, letterboxed in black.
+  // Shows the frame's surface on the window pixel for pixel, letterboxed in black.
   void present();
 
+  // The logical screen's place on the output.
   Letterbox letterbox() const;
+  // The logical screen's size, and the frame's surface's in output px.
   int surface_width() const { return surface_w_; }
   int surface_height() const { return surface_h_; }
+  int device_width() const { return device_w_; }
+  int device_height() const { return device_h_; }
+  // Output px per logical px, as the frame's surface is drawn.
+  float scale() const { return k_; }
+  // Whether it draws a wheel's names set as text (rt::FinerDraw) when the
+  // list has them: above 1x, where the screen has more pixels than the art.
+  // SDL's software renderer draws the names' art instead.
+  bool draws_finer() const { return !software_ && k_ > 1; }
+  // The font a glyph command of font id is drawn with: the app's own at
+  // scale 1, else one rasterised for the scale. Null if there is none.
+  const rt::Font* device_font(int id) const;
   bool read_pixels(Pixels& out);
 
   // The GPU dropped its render targets: the app's surfaces are gone.
@@ -67,6 +92,10 @@ class Renderer {
   // empty.
   void queue_missing();
   bool upload_queued(const rt::DrawList& list);
+  // Above 1x, starts making the art for this scale of the sprites still
+  // without a texture (the late art's), on a thread of its own, so that
+  // their upload once the late art is in place waits for less.
+  void start_late_art();
 
  private:
   struct Batch {
@@ -80,12 +109,17 @@ class Renderer {
   };
 
   bool upload_assets();
-  // An opaque rect over the whole logical surface.
+  // The fonts for this scale of those whose 1x font is loaded, not made yet.
+  void make_device_fonts();
+  // An opaque rect over the whole logical screen.
   bool fills_surface(const rt::DrawCmd& c, float vx, float vy) const;
   bool upload_sprite(int id);
   bool upload_font(int id);
   void free_textures();
   void run_surface_ops(const rt::DrawList& list);
+  // Whether an upright sprite drawn at dst from a texture frame of texels
+  // goes on whole pixels, texel for pixel.
+  bool snaps(const rt::DrawCmd& c, const SDL_Point& texels, const SDL_FRect& dst) const;
   // Its part under hidden, where the next command is opaque, is not drawn.
   void draw_sprite(const rt::DrawCmd& c, float vx, float vy, const SDL_Rect& hidden);
   // The GPU's sprite draws, into the batch.
@@ -110,10 +144,20 @@ class Renderer {
   void add_circle(const rt::DrawCmd& c, float vx, float vy);
   // Points round a circle of radius 1, worked out once for each segment count.
   const std::vector<SDL_FPoint>& unit_circle(int segments);
-  void add_glyphs(const rt::DrawList& list, const rt::DrawCmd& c, float vx, float vy);
+  // Its quads are in quads (the list's own, or its finer ones).
+  void add_glyphs(const std::vector<rt::GlyphQuad>& quads, const rt::DrawCmd& c, float vx,
+                  float vy);
+  void draw_glyphs(const std::vector<rt::GlyphQuad>& quads, const rt::DrawCmd& c, float vx,
+                   float vy);
+  // The finer form of the command at index, if the list has one to draw.
+  const rt::FinerDraw* finer_at(const rt::DrawList& list, int index) const;
   // Starts batching for texture (null: plain shapes), drawing what was
   // batched for another texture first.
   void batch_for(SDL_Texture* texture);
+  // A logical point on the frame's surface.
+  SDL_FPoint device(float x, float y, float vx, float vy) const {
+    return {(x - vx) * k_, (y - vy) * k_};
+  }
   // Sets a texture's filter, SDL's queued draws run first: it applies a
   // texture's filter when it runs them. The texture must be drawn next, as
   // SDL's GL renderer binds it to change its filter.
@@ -127,15 +171,26 @@ class Renderer {
   bool software_ = false;
   int draw_calls_ = 0;
   std::array<std::vector<SDL_FPoint>, max_circle_segments + 1> unit_circles_;
-  int surface_w_ = 0, surface_h_ = 0;
-  SDL_Texture* logical_ = nullptr;
-  std::vector<SDL_Texture*> sprites_;               // by sprite id
-  std::vector<std::vector<SDL_Rect>> opaque_;       // by sprite id and frame: see opaque_area
-  std::vector<std::vector<SDL_Rect>> visible_;      // the same: see opaque_area
-  std::vector<SDL_ScaleMode> sprite_filters_;       // by sprite id: the filter its texture has
-  std::vector<SDL_ScaleMode> font_filters_;         // by font id
-  std::vector<SDL_Texture*> fonts_;                 // by font id
-  std::vector<SDL_Texture*> surfaces_;              // by the app's surface id; null when gone
+  int surface_w_ = 0, surface_h_ = 0;  // the logical screen
+  float k_ = 1;                        // output px per logical px
+  int device_w_ = 0, device_h_ = 0;    // the frame's surface: the logical screen times k
+  SDL_Texture* frame_ = nullptr;
+  std::vector<SDL_Texture*> sprites_;  // by sprite id
+  // By sprite id: a frame's size in texels as uploaded (the 1x art's, or the
+  // art made for a scale near k).
+  std::vector<SDL_Point> texels_;
+  std::vector<std::vector<SDL_Rect>> opaque_;   // by sprite id and frame: see opaque_area
+  std::vector<std::vector<SDL_Rect>> visible_;  // the same: see opaque_area
+  std::vector<SDL_ScaleMode> sprite_filters_;   // by sprite id: the filter its texture has
+  std::vector<SDL_ScaleMode> font_filters_;     // by font id
+  std::vector<SDL_Texture*> fonts_;             // by font id
+  std::vector<SDL_Texture*> surfaces_;          // by the app's surface id; null when gone
+  std::vector<SDL_Point> surface_sizes_;        // the same: logical px, as asked for
+  // By font id, when k is not 1: the fonts rasterised at their sizes times k.
+  std::vector<rt::Font> device_fonts_;
+  // By sprite id: the art for this scale start_late_art made, until uploaded.
+  std::vector<desktop_art::ScaledSprite> late_scaled_;
+  std::future<void> late_;
   std::vector<int> queued_sprites_, queued_fonts_;  // late art still to upload
   Batch batch_;
   // On the GPU shapes are drawn from one white texel: every draw then feeds
@@ -166,6 +221,9 @@ class Renderer {
     bool used = false;  // this frame
   };
   std::vector<Turned> turned_;
+  // The threads that sample them beside the renderer's, made when first needed.
+  static constexpr int max_band_threads = 5;
+  std::unique_ptr<RowBands> bands_;
   std::vector<std::vector<std::uint8_t>> bled_;  // by sprite id: its pixels as uploaded
 };
 
