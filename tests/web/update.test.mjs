@@ -73,9 +73,11 @@ async function runs(page, build) {
     const state = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       const at = (w) => w && `${w.state}`;
-      return { running: window.flavourTree?.build, frame: window.flavourTree?.frame(),
+      return { running: window.flavourTree?.build ?? null, frame: window.flavourTree?.frame() ?? null,
         active: at(r?.active), waiting: at(r?.waiting), installing: at(r?.installing),
-        controlled: Boolean(navigator.serviceWorker.controller) };
+        controlled: Boolean(navigator.serviceWorker.controller), page: document.readyState,
+        message: document.getElementById('message-text')?.textContent ?? null,
+        pageBuild: document.querySelector('meta[name="flavour-tree-build"]')?.content ?? null };
     }).catch((why) => String(why));
     throw new Error(`build ${build} never ran: ${JSON.stringify(state)}`, { cause: e });
   }

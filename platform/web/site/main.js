@@ -298,7 +298,10 @@ async function start() {
   // while this one was loading.
   const page = document.querySelector('meta[name="flavour-tree-build"]')?.content;
   if (page !== build) failing(plain.mixed)(new Error(`the page is of build ${page}, main.js of ${build}`));
-  const taking = takeWaiting();
+  // A new build that waited is taken now, before the app starts: before
+  // the page asks for its files, too, which the old version would be
+  // serving while the new one waits to take over.
+  if (await takeWaiting()) return;
   // Without the wheel's image the app runs on the lists alone, and the
   // lists' tab says the wheel is unavailable. Its image is the plain disc,
   // at rest as zoomed: its names are set as text over it (ft_finer), and
@@ -319,8 +322,6 @@ async function start() {
     loadCore(pinnedUrl('flavour_tree.wasm')).catch(coreFailure),
     art(pinnedUrl('spr_flavour_wheel_plain.svg'), 'the wheel'),
   ]);
-  // A new build that waited is taken now, before the app starts.
-  if (await taking) return;
   const plainWheel = wheel;
   core = c;
   // The wheel's names are set as text over its plain disc, at every zoom.

@@ -48,6 +48,13 @@ export async function takeWaiting() {
   // soon would still be the old version's.
   if (!waiting || !(await ask(waiting, 'launch', false, 15000))) return false;
   await controlled(15000);
+  // Loaded again while the old version still answered, the page would be
+  // the old version's, and its files gone with the new one's clean-up: so
+  // until the new version has the page, this launch runs as it is.
+  if (navigator.serviceWorker.controller !== waiting) return false;
+  // Loaded again while the old version still answered, the page would be
+  // the old version's, and its files gone with the new one's clean-up: so
+  // until the new version has the page, this launch runs as it is.
   location.reload();
   return true;
 }
