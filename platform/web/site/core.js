@@ -121,10 +121,10 @@ export class Core {
     const f = readStruct(this.x.memory, this.layout, 'deviceFont', p);
     const { u8, f32 } = this.views();
     const G = this.glyph;
+    const at = [G.x0, G.y0, G.x1, G.y1, G.u0, G.v0, G.u1, G.v1];
     const glyphs = new Float32Array(f.glyph_count * 8);
     for (let i = 0; i < f.glyph_count; ++i) {
       const g = (f.glyphs + i * G.size) >> 2;
-      const at = [G.x0, G.y0, G.x1, G.y1, G.u0, G.v0, G.u1, G.v1];
       for (let k = 0; k < 8; ++k) glyphs[i * 8 + k] = f32[g + (at[k] >> 2)];
     }
     const size = f.atlas_width * f.atlas_height;

@@ -431,10 +431,7 @@ async function start() {
         // only slow a device that draws late further behind real time.
         if (i === due - 1 && !eased()) {
           // A canvas of a new scale takes its art drawn again at it.
-          if (renderer.resize()) {
-            renderer.staleArt();
-            giveArt();
-          }
+          if (renderer.resize()) giveArt();
           renderer.drawFrame();
           // The address changes with the screen, and with the search's text.
           if (mirror.update() || core.x.ft_search_open()) shown = address.update();

@@ -180,7 +180,8 @@ export class Renderer {
   }
 
   // The canvas changed size: a new scale takes new atlases, a new frame
-  // target and the app's targets made again (their contents, copies of
+  // target, the sprites' art of the old scale let go (staleArt) and the
+  // app's targets made again (their contents, copies of
   // frames gone by, are lost with them: the app makes them again).
   resize() {
     const scale = this.scaleFor(this.canvas.width, this.canvas.height);
@@ -191,6 +192,7 @@ export class Renderer {
     this.makeFonts();
     this.freeTarget(this.logical);
     this.makeFrameTarget();
+    this.staleArt();
     // The app's targets keep what they hold (a notice's copy of the screen),
     // drawn again at the new scale.
     this.surfaces = this.surfaces.map((old) => {
@@ -276,7 +278,6 @@ export class Renderer {
       this.art.delete(id);
       this.replaceSprite(id, art);
     }
-    return stale.map(([id]) => id);
   }
 
   // A pending sprite's pixels are in the core now (a lost context makes it
