@@ -4,6 +4,7 @@
 
 #include "runtime/math.h"
 #include "runtime/text_cache.h"
+#include "runtime/utf8.h"
 
 namespace rt {
 
@@ -29,8 +30,9 @@ void put_line(const Font& font, double x, double y, std::string_view str, const 
               double baseline, const TextStyle& style, std::vector<GlyphQuad>& out) {
   const bool unscaled = style.xscale == 1 && style.yscale == 1;
   double pen = line_start(line, style.halign);
-  for (std::size_t i = line.begin; i < line.end; ++i) {
-    const Glyph& g = font.glyph(str[i]);
+  for (std::size_t i = line.begin; i < line.end;) {
+    const int index = font.glyph_index(utf8_next(str, i));
+    const Glyph& g = font.glyphs[static_cast<std::size_t>(index)];
     if (g.x1 > g.x0) {
       GlyphQuad q;
       q.x0 = static_cast<float>(x + (pen + g.x0) * style.xscale);
@@ -53,7 +55,7 @@ void put_line(const Font& font, double x, double y, std::string_view str, const 
       q.pen_y = static_cast<float>(y + baseline * style.yscale);
       q.xscale = static_cast<float>(style.xscale);
       q.yscale = static_cast<float>(style.yscale);
-      q.glyph = font.glyph_index(str[i]);
+      q.glyph = index;
       out.push_back(q);
     }
     pen += g.advance;
@@ -160,14 +162,15 @@ void Canvas::turned_line(int font_id, double pivot_x, double pivot_y, double rot
   DrawCmd c = glyph_cmd(font_id, pivot_x, pivot_y, colour, alpha, list_.quads.size());
   c.rotation = static_cast<float>(rotation);
   double pen = x;
-  for (char ch : line) {
-    const Glyph& g = font.glyph(ch);
+  for (std::size_t i = 0; i < line.size();) {
+    const int index = font.glyph_index(utf8_next(line, i));
+    const Glyph& g = font.glyphs[static_cast<std::size_t>(index)];
     if (g.x1 > g.x0)
       list_.quads.push_back(
           {static_cast<float>(pen + g.x0 * scale), static_cast<float>(y + g.y0 * scale),
            static_cast<float>(pen + g.x1 * scale), static_cast<float>(y + g.y1 * scale), g.u0, g.v0,
            g.u1, g.v1, static_cast<float>(pen), static_cast<float>(y), static_cast<float>(scale),
-           static_cast<float>(scale), font.glyph_index(ch)});
+           static_cast<float>(scale), index});
     pen += g.advance * scale;
   }
   c.count = static_cast<int>(list_.quads.size()) - c.first;

@@ -33,7 +33,7 @@ struct GlyphQuad {
   // For hosts that rasterise the font again at their own pixels: where the
   // glyph's origin on its baseline lies (scene coordinates, before the quad
   // was put on whole pixels), its scale from font px, and which glyph it is
-  // (its character less Font::first_char).
+  // (its place in the font's glyphs).
   float pen_x = 0, pen_y = 0;
   float xscale = 1, yscale = 1;
   std::int32_t glyph = 0;

@@ -4,24 +4,33 @@
 #include <cmath>
 
 #include "runtime/stb.h"
+#include "runtime/utf8.h"
 
 namespace rt {
 
-int Font::glyph_index(char c) {
-  const int i = static_cast<unsigned char>(c);
-  return i < first_char || i > last_char ? '?' - first_char : i - first_char;
+int Font::glyph_index(char32_t c) const {
+  static constexpr int missing = '?' - first_char;
+  if (c >= static_cast<char32_t>(first_char) && c <= static_cast<char32_t>(last_char))
+    return static_cast<int>(c) - first_char;
+  if (c < 0x80) return missing;
+  const auto at = std::lower_bound(codes.begin(), codes.end(), c);
+  if (at == codes.end() || *at != c) return missing;
+  return ascii_count + static_cast<int>(at - codes.begin());
 }
 
-const Glyph& Font::glyph(char c) const { return glyphs[static_cast<std::size_t>(glyph_index(c))]; }
+bool Font::has(char32_t c) const {
+  const int i = glyph_index(c);
+  return (i != '?' - first_char || c == '?') && glyphs[static_cast<std::size_t>(i)].advance > 0;
+}
 
 double Font::line_width(std::string_view line) const {
   double w = 0;
-  for (char c : line) w += glyph(c).advance;
+  for (std::size_t i = 0; i < line.size();) w += glyph(utf8_next(line, i)).advance;
   return w;
 }
 
 bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
-               std::string_view only) {
+               std::string_view only, std::string_view extra) {
   out = Font{};
   if (data.empty() || size <= 0) return false;
   stbtt_fontinfo info;
@@ -32,21 +41,31 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
 
-  constexpr int count = Font::last_char - Font::first_char + 1;
-  // The characters to rasterise: all of printable ASCII, or the chosen few.
-  std::array<int, count + 1> codes{};
-  int n = 0;
+  // The characters to rasterise: printable ASCII and the extra ones, or the
+  // chosen few; beyond ASCII only those the font has a glyph for.
+  std::vector<int> codes;
   for (int c = Font::first_char; c <= Font::last_char; ++c)
     if (only.empty() || c == '?' || only.find(static_cast<char>(c)) != std::string_view::npos)
-      codes[n++] = c;
-  std::array<stbtt_packedchar, count> packed{};
+      codes.push_back(c);
+  const std::string_view beyond = only.empty() ? extra : only;
+  for (std::size_t i = 0; i < beyond.size();) {
+    const unsigned c = utf8_next(beyond, i);
+    if (c >= 0x80 && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0) out.codes.push_back(c);
+  }
+  std::sort(out.codes.begin(), out.codes.end());
+  out.codes.erase(std::unique(out.codes.begin(), out.codes.end()), out.codes.end());
+  codes.insert(codes.end(), out.codes.begin(), out.codes.end());
+  out.glyphs.resize(Font::ascii_count + out.codes.size());
+
+  std::vector<stbtt_packedchar> packed(codes.size());
   stbtt_pack_range range{};
   range.font_size = STBTT_POINT_SIZE(static_cast<float>(size));
-  if (only.empty())
+  const bool all_ascii = only.empty() && out.codes.empty();
+  if (all_ascii)
     range.first_unicode_codepoint_in_range = Font::first_char;  // as stbtt_PackFontRange
   else
     range.array_of_unicode_codepoints = codes.data();
-  range.num_chars = n;
+  range.num_chars = static_cast<int>(codes.size());
   range.chardata_for_range = packed.data();
 
   // Pack into a square-ish atlas, growing until everything fits.
@@ -58,7 +77,10 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
     const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     if (ok) break;
-    if (side >= 4096) return false;
+    if (side >= 4096) {
+      out = Font{};
+      return false;
+    }
     side *= 2;
   }
   out.name = std::move(name);
@@ -66,9 +88,10 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   out.ascent = ascent * scale;
   out.line_height = (ascent - descent + gap) * scale;
   out.atlas_width = out.atlas_height = side;
-  for (int i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
-    Glyph& g = out.glyphs[codes[i] - Font::first_char];
+    Glyph& g =
+        out.glyphs[static_cast<std::size_t>(out.glyph_index(static_cast<char32_t>(codes[i])))];
     g.x0 = p.xoff;
     g.y0 = p.yoff;
     g.x1 = p.xoff2;
@@ -82,6 +105,56 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   return true;
 }
 
+namespace {
+
+// Chinese and Japanese set lines without spaces: a line may break between
+// two of their characters (and between one of them and any other), but
+// not before closing punctuation, small kana or the prolonged-sound mark,
+// nor after opening punctuation. Korean breaks at its spaces.
+bool sets_without_spaces(unsigned c) {
+  return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x30FF) ||
+         (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFF60);
+}
+
+bool starts_no_line(unsigned c) {
+  static constexpr std::u32string_view closing =
+      U"、。，．：；？！）」』】〕〉》〙〗〟ー…・゛゜ヽヾゝゞ々〻"
+      U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+      U"！），．：；？］｝｠｣％゙゚,.:;!?)]}%";
+  return closing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+bool ends_no_line(unsigned c) {
+  static constexpr std::u32string_view opening = U"（「『【〔〈《〘〖〝（［｛｟｢([{";
+  return opening.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+struct Word {
+  std::size_t end;  // where the word ends
+  bool at_space;    // it ends at a space, which the line may break at
+};
+
+// The word from i: up to the next space, the paragraph's end, or a place
+// between two characters where a line of Chinese or Japanese may break.
+Word next_word(std::string_view text, std::size_t i, std::size_t para_end) {
+  unsigned prev = 0;
+  while (i < para_end) {
+    if (text[i] == ' ') return {i, true};
+    std::size_t next = i;
+    const unsigned c = utf8_next(text, next);
+    if (prev != 0 && (sets_without_spaces(prev) || sets_without_spaces(c)) && !starts_no_line(c) &&
+        !ends_no_line(prev))
+      return {i, false};
+    prev = c;
+    i = next;
+  }
+  return {para_end, false};
+}
+
+}  // namespace
+
 LineBreaker::LineBreaker(const Font& font, std::string_view text, double wrap_width)
     : font_(font), text_(text), wrap_(wrap_width) {}
 
@@ -92,21 +165,24 @@ bool LineBreaker::next(TextLine& line) {
   if (para_end == std::string_view::npos) para_end = text_.size();
 
   std::size_t end = para_end;
+  bool end_at_space = false;
   if (wrap_ > 0 && font_.line_width(text_.substr(start, para_end - start)) > wrap_) {
     // Take words while the line stays within the wrap width.
     std::size_t fit = std::string_view::npos;
     double w = 0;
     std::size_t i = start;
+    bool after_space = false;
     while (i < para_end) {
-      std::size_t word_end = text_.find(' ', i);
-      if (word_end == std::string_view::npos || word_end > para_end) word_end = para_end;
-      const double word_w = font_.line_width(text_.substr(i, word_end - i));
-      const double space_w = i > start ? font_.glyph(' ').advance : 0.0;
+      const Word word = next_word(text_, i, para_end);
+      const double word_w = font_.line_width(text_.substr(i, word.end - i));
+      const double space_w = after_space ? font_.glyph(' ').advance : 0.0;
       if (fit != std::string_view::npos && w + space_w + word_w > wrap_) break;
       w += space_w + word_w;
-      fit = word_end;
-      i = word_end + 1;
-      if (word_end == para_end) break;
+      fit = word.end;
+      end_at_space = word.at_space;
+      i = word.at_space ? word.end + 1 : word.end;
+      after_space = word.at_space;
+      if (word.end == para_end) break;
     }
     end = fit;
   }
@@ -123,7 +199,7 @@ bool LineBreaker::next(TextLine& line) {
     if (para_end == text_.size()) done_ = true;
     pos_ = para_end + 1;
   } else {
-    pos_ = end + 1;  // skip the space the line broke at
+    pos_ = end_at_space ? end + 1 : end;  // skip the space the line broke at
     // Further spaces at the break would start the next line; drop them too.
     while (pos_ < para_end && text_[pos_] == ' ') ++pos_;
     // Only spaces were left of the paragraph: it ends with this line, not

@@ -19,30 +19,38 @@ struct Glyph {
 
 struct Font {
   static constexpr int first_char = 32, last_char = 126;
+  static constexpr int ascii_count = last_char - first_char + 1;
 
   std::string name;
   double size = 0;         // declared size: the em square in px
   double ascent = 0;       // px above the baseline
   double line_height = 0;  // the font's own line spacing, px
-  std::array<Glyph, last_char - first_char + 1> glyphs{};
+  // Printable ASCII first, a glyph a character from first_char on, then the
+  // characters beyond it in the order of `codes`.
+  std::vector<Glyph> glyphs = std::vector<Glyph>(ascii_count);
+  std::vector<char32_t> codes;  // the characters beyond ASCII, ascending
   int atlas_width = 0, atlas_height = 0;
   std::vector<std::uint8_t> atlas;  // coverage, one byte a pixel
   int texture = -1;                 // the platform's handle, set when uploaded
 
-  // The glyph drawn for c; characters outside printable ASCII draw as '?'.
-  const Glyph& glyph(char c) const;
+  // The glyph drawn for c; a character the font was not made with draws as '?'.
+  const Glyph& glyph(char32_t c) const { return glyphs[static_cast<std::size_t>(glyph_index(c))]; }
   // Its place in glyphs.
-  static int glyph_index(char c);
-  // Width of one line of text, px, at scale 1.
+  int glyph_index(char32_t c) const;
+  // Whether c was rasterised: it draws as itself, not as '?'.
+  bool has(char32_t c) const;
+  // Width of one line of UTF-8 text, px, at scale 1.
   double line_width(std::string_view line) const;
 };
 
 // Loads a TrueType or OpenType font from memory at a pixel size. Returns false
-// (and leaves out empty) when the data is not a usable font. With `only`,
-// just those characters (and '?') are rasterised, for a small atlas; the
-// others draw nothing.
+// (and leaves out empty) when the data is not a usable font. Printable ASCII
+// is rasterised, and the characters of `extra` (UTF-8) beyond it. With `only`
+// (UTF-8), just those characters (and '?') are, for a small atlas; the others
+// draw nothing. A character the font has no glyph for is left out: it draws
+// as '?'.
 bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
-               std::string_view only = {});
+               std::string_view only = {}, std::string_view extra = {});
 
 // One laid-out line: [begin, end) of the text, and its width at scale 1.
 struct TextLine {
@@ -52,7 +60,8 @@ struct TextLine {
 
 // Steps through the lines of a text: '#' always starts a new line; with a
 // wrap width above 0 a line also breaks at the last space that keeps it within
-// that width (a single word wider than the width stays whole on its line).
+// that width (a single word wider than the width stays whole on its line), or
+// between two characters of Chinese or Japanese where a line may break there.
 class LineBreaker {
  public:
   LineBreaker(const Font& font, std::string_view text, double wrap_width);

@@ -1086,7 +1086,8 @@ TEST_F(SdlApp, DrawsTextAtTheWindowsPixels) {
 
     // FLORAL's label: the glyph command whose quads begin F, L.
     const rt::DrawList& list = app_->game().draw_list();
-    const int f = rt::Font::glyph_index('F'), l = rt::Font::glyph_index('L');
+    const rt::Font& button = assets().fonts[common::font_button];
+    const int f = button.glyph_index('F'), l = button.glyph_index('L');
     const rt::DrawCmd* label = nullptr;
     for (const rt::DrawCmd& c : list.cmds)
       if (c.type == rt::CmdType::glyphs && c.resource == common::font_button && c.count == 6 &&
@@ -1099,7 +1100,7 @@ TEST_F(SdlApp, DrawsTextAtTheWindowsPixels) {
     const double k = app_->renderer().scale();
     rt::Font font;
     ASSERT_TRUE(rt::load_font(app::embedded("Inter-SemiBold.otf"), 40 * k, "direct", font));
-    const rt::Glyph& g = font.glyphs[l];
+    const rt::Glyph& g = font.glyphs[static_cast<std::size_t>(l)];
     const int ox = static_cast<int>(std::lround((q.pen_x - list.view_x) * k) + g.x0);
     const int oy = static_cast<int>(std::lround((q.pen_y - list.view_y) * k) + g.y0);
     const int rows = static_cast<int>(g.y1 - g.y0), cols = static_cast<int>(g.x1 - g.x0);

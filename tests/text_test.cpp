@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/embedded.h"
 #include "fixture.h"
 #include "runtime/canvas.h"
 #include "runtime/text_cache.h"
@@ -52,6 +53,41 @@ TEST(Text, HashStartsANewLineAndWrapsAtWordBoundaries) {
   for (std::string_view text : {"", "#", "a#", "#a", "a##b", "end! # # # #Regards", "  "})
     EXPECT_EQ(rt::text_line_count(f, text, -1), static_cast<int>(lines_of(f, text, -1).size()))
         << text;
+}
+
+TEST(Text, CharactersBeyondAsciiDrawAsThemselvesOrAsAQuestionMark) {
+  rt::Font f;
+  ASSERT_TRUE(rt::load_font(app::embedded("Inter-Regular.otf"), 28, "latin", f, {}, "éẫ日"));
+  EXPECT_TRUE(f.has(U'é'));
+  EXPECT_TRUE(f.has(U'ẫ')) << "a letter with two marks stacked";
+  EXPECT_FALSE(f.has(U'日')) << "Inter has no Han: left out, not drawn as its empty box";
+  EXPECT_FALSE(f.has(U'ü')) << "not asked for";
+  EXPECT_EQ(f.glyph_index(U'日'), f.glyph_index('?'));
+  EXPECT_NE(f.glyph_index(U'é'), f.glyph_index('e'));
+  // A character is its UTF-8 sequence, measured once; a broken one is a '?'.
+  EXPECT_FLOAT_EQ(f.line_width("é"), f.glyph(U'é').advance);
+  EXPECT_FLOAT_EQ(f.line_width("\xC3"), f.glyph('?').advance);
+}
+
+TEST(Text, ChineseAndJapaneseBreakBetweenCharactersWhereTheyMay) {
+  // Inter has none of these but "Aroma": each other one is a '?' of one
+  // width, enough to show where lines break.
+  const rt::Font& f = history_font();
+  struct Case {
+    const char* text;
+    const char* widest;  // a line may be as wide as this
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"日本語の文章です。", "????", {"日本語の", "文章で", "す。"}},  // no line starts "。"
+      {"「コーヒー」", "??", {"「コー", "ヒー」"}},  // nor after "「", nor before "ー" or "」"
+      {"花香，果香", "???", {"花香，", "果香"}},
+      {"커피 맛이 좋다", "??", {"커피", "맛이", "좋다"}},  // Korean breaks at its spaces
+      {"커피맛", "?", {"커피맛"}},
+      {"Aroma 香り", "Aroma ?", {"Aroma 香", "り"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lines_of(f, c.text, f.line_width(c.widest) + 0.5), c.lines) << c.text;
 }
 
 TEST(Text, WrappedLinesStayWithinTheWidthAndHeightCountsLines) {

@@ -1,5 +1,6 @@
 #include "platform/desktop_art/baked_fonts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -41,6 +42,18 @@ class Reader {
   bool ok_ = true;
 };
 
+// The glyphs: how many characters beyond ASCII, those characters, then every
+// glyph.
+bool read_glyphs(Reader& in, rt::Font& f) {
+  std::uint32_t beyond = 0;
+  if (!in.get(beyond) || beyond > in.left() / (sizeof(char32_t) + sizeof(rt::Glyph))) return false;
+  f.codes.resize(beyond);
+  f.glyphs.resize(rt::Font::ascii_count + beyond);
+  return in.take(f.codes.data(), beyond * sizeof(char32_t)) &&
+         in.take(f.glyphs.data(), f.glyphs.size() * sizeof(rt::Glyph)) &&
+         std::is_sorted(f.codes.begin(), f.codes.end());
+}
+
 // Reads one font, or with keep false only steps over it; its atlas's bytes
 // only with atlas.
 bool read_font(Reader& in, rt::Font& f, bool keep, bool atlas) {
@@ -49,8 +62,7 @@ bool read_font(Reader& in, rt::Font& f, bool keep, bool atlas) {
   if (!in.get(name_size) || name_size > in.left()) return false;
   f.name.resize(name_size);
   if (!in.take(f.name.data(), name_size) || !in.get(f.size) || !in.get(f.ascent) ||
-      !in.get(f.line_height) || !in.get(w) || !in.get(h) ||
-      !in.take(f.glyphs.data(), sizeof f.glyphs))
+      !in.get(f.line_height) || !in.get(w) || !in.get(h) || !read_glyphs(in, f))
     return false;
   if (w < 0 || h < 0 || static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > in.left())
     return false;
@@ -76,7 +88,9 @@ std::string bake_fonts(std::span<const rt::Font> fonts) {
     put(out, f.line_height);
     put(out, static_cast<std::int32_t>(f.atlas_width));
     put(out, static_cast<std::int32_t>(f.atlas_height));
-    out.append(reinterpret_cast<const char*>(f.glyphs.data()), sizeof f.glyphs);
+    put(out, static_cast<std::uint32_t>(f.codes.size()));
+    out.append(reinterpret_cast<const char*>(f.codes.data()), f.codes.size() * sizeof(char32_t));
+    out.append(reinterpret_cast<const char*>(f.glyphs.data()), f.glyphs.size() * sizeof(rt::Glyph));
     out.append(f.atlas.begin(), f.atlas.end());
   }
   return out;

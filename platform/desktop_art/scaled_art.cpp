@@ -97,7 +97,7 @@ bool fonts_at(double scale, std::span<const rt::Font> base, const std::vector<bo
     std::string only;
     if (def.names_only)
       for (int c = rt::Font::first_char; c <= rt::Font::last_char; ++c)
-        if (base[def.id].glyph(static_cast<char>(c)).advance > 0) only += static_cast<char>(c);
+        if (base[def.id].glyph(static_cast<char32_t>(c)).advance > 0) only += static_cast<char>(c);
     if (def.names_only && only.empty()) return false;
     if (!rt::load_font(app::embedded(def.file), def.size * scale, def.name, out[def.id], only))
       return false;
