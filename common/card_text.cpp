@@ -32,6 +32,9 @@ void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, C
   rt::TextStyle hs;
   hs.halign = rt::HAlign::center;
   hs.valign = rt::VAlign::middle;
+  // A header longer than any English one narrows to the card's width.
+  const double room = card.width - 32, wide = a.fonts[fonts.header].line_width(header);
+  if (wide > room) hs.xscale = hs.yscale = room / wide;
   canvas.text(cache.header, fonts.header, x, top + 2 * header_size, header, hs, colour);
 
   canvas.text(cache.body, fonts.body, x, body_top(a, card_sprite, fonts, y), body, body_style(card),

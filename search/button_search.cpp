@@ -7,6 +7,7 @@
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "common/taps.h"
+#include "lexicon/texts.h"
 #include "runtime/utf8.h"
 #include "runtime/world.h"
 #include "search/search_screen.h"
@@ -85,7 +86,7 @@ void button_search::open_linked() {
 
 void button_search::on_describe(rt::Semantics& out) const {
   rt::SemanticNode n = rt::node_over(world().assets().sprites[sprite_index], x, y, rt::Role::button,
-                                     "Search flavours");
+                                     lexicon::text(lexicon::Text::search_flavours));
   n.activatable = v_button_state == common::slide_resting;
   n.leads = rt::Leads::screen;
   out.add(n);

@@ -12,6 +12,8 @@
 #include "common/slide.h"
 #include "common/taps.h"
 #include "lexicon/everyday_words.h"
+#include "lexicon/language.h"
+#include "lexicon/texts.h"
 #include "notices/disclaimer.h"
 #include "notices/whats_new.h"
 #include "runtime/input.h"
@@ -271,12 +273,12 @@ void search_screen::on_draw(rt::Canvas& canvas) {
     const std::string_view path = second_line(i);
     rt::TextCache& label = label_text_[i % row_slots];
     if (path.empty()) {
-      canvas.text(label, common::font_button, cx, ry, n.label, centred, text);
+      canvas.text(label, common::font_button, cx, ry, lexicon::shown(n.label), centred, text);
       continue;
     }
     rt::TextStyle small = centred;
     small.xscale = small.yscale = 0.85;
-    canvas.text(label, common::font_button, cx, ry - 15, n.label, small, text);
+    canvas.text(label, common::font_button, cx, ry - 15, lexicon::shown(n.label), small, text);
     small.xscale = small.yscale = 0.8;
     canvas.text(path_text_[i % row_slots], common::font_history, cx, ry + 26, path, small, text);
   }
@@ -293,8 +295,8 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   rt::TextStyle field;
   field.valign = rt::VAlign::middle;
   if (text.empty())
-    canvas.text(field_text_, common::font_button, l + text_left, fy, "Find a flavour", field,
-                faint);
+    canvas.text(field_text_, common::font_button, l + text_left, fy,
+                lexicon::text(lexicon::Text::find_a_flavour), field, faint);
   else
     canvas.text(field_text_, common::font_button, l + text_left, fy, text, field, ink);
   if (v_blink % 60 < 30) {
@@ -313,11 +315,11 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   rt::TextStyle note = centred;
   note.wrap_width = 2 * bar_half_width - 40;
   if (v_query.empty())
-    canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row, hint, note,
-                ink);
+    canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
+                lexicon::text(lexicon::Text::search_hint), note, ink);
   else if (v_count == 0)
     canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
-                "No flavour matches that.", note, ink);
+                lexicon::text(lexicon::Text::no_match), note, ink);
   else if (v_corrected.size > 0 && v_scroll <= 0) {
     canvas.text(corrected_text_, common::font_history, l + bar_x(W), y + corrected_y,
                 corrected_line_, centred, ink);
@@ -329,10 +331,10 @@ void search_screen::on_describe(rt::Semantics& out) const {
   rt::World& w = world();
   const double W = common::globals(w).W, H = common::globals(w).H;
   const double l = left();
-  out.title = "Search";
+  out.title = lexicon::text(lexicon::Text::search);
   rt::SemanticNode box;
   box.role = rt::Role::search_box;
-  box.label = "Find a flavour";
+  box.label = lexicon::text(lexicon::Text::find_a_flavour);
   box.x0 = l + bar_x(W) - bar_half_width;
   box.x1 = l + bar_x(W) + bar_half_width;
   box.y0 = y + field_y - bar_half_height;
@@ -341,7 +343,8 @@ void search_screen::on_describe(rt::Semantics& out) const {
   if (v_count == 0) {
     rt::SemanticNode none = box;
     none.role = rt::Role::text;
-    none.label = v_query.empty() ? hint : "No flavour matches that.";
+    none.label =
+        lexicon::text(v_query.empty() ? lexicon::Text::search_hint : lexicon::Text::no_match);
     none.y0 = y + first_row - bar_half_height;
     none.y1 = y + first_row + bar_half_height;
     out.add(none);
@@ -361,7 +364,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
   if (v_count > 0) {
     rt::SemanticNode list = box;
     list.role = rt::Role::list;
-    list.label = "Results";
+    list.label = lexicon::text(lexicon::Text::results);
     list.y0 = y + first_row - row_gap / 2;
     list.y1 = y + H;
     const int parent = out.add(list);
@@ -384,7 +387,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
   }
   rt::SemanticNode close;
   close.role = rt::Role::button;
-  close.label = "Close the search";
+  close.label = lexicon::text(lexicon::Text::close_search);
   close.x0 = l + close_x(W) - close_radius;
   close.x1 = l + close_x(W) + close_radius;
   close.y0 = y + field_y - close_radius;

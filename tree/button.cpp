@@ -1,11 +1,14 @@
 #include "tree/button.h"
 
+#include <algorithm>
+
 #include "common/art.h"
 #include "common/contrast.h"
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "common/taps.h"
+#include "lexicon/language.h"
 #include "runtime/world.h"
 #include "tree/builders.h"
 #include "tree/controller_return.h"
@@ -83,8 +86,8 @@ void button::navigate() {
 
 // Its tap area, labelled; it acts once it has come to rest.
 void button::on_describe(rt::Semantics& out) const {
-  rt::SemanticNode n =
-      rt::node_over(world().assets().sprites[mask_index], x, y, rt::Role::button, v_button_text);
+  rt::SemanticNode n = rt::node_over(world().assets().sprites[mask_index], x, y, rt::Role::button,
+                                     lexicon::shown(v_button_text));
   n.activatable = v_button_state == common::slide_resting && v_button_tree != -1;
   n.leads = check_istree(v_button_tree) == 1 ? rt::Leads::list : rt::Leads::definition;
   out.add(n);
@@ -99,7 +102,18 @@ void button::on_draw(rt::Canvas& canvas) {
   style.halign = rt::HAlign::center;
   style.valign = rt::VAlign::middle;
   style.xscale = style.yscale = s;
-  canvas.text(label_, common::font_button, x, y, v_button_text, style,
+  const std::string_view label = lexicon::shown(v_button_text);
+  // A label longer than any English one narrows to the bar, down to two
+  // thirds of its size, and beyond that takes two lines.
+  const rt::Font& font = canvas.assets().fonts[common::font_button];
+  const double room = canvas.assets().sprites[sprite_index].width - 48,
+               wide = font.line_width(label);
+  if (wide > room) {
+    const double fit = std::max(room / wide, 2.0 / 3.0);
+    style.xscale = style.yscale = s * fit;
+    if (room / wide < fit) style.wrap_width = room / fit;
+  }
+  canvas.text(label_, common::font_button, x, y, label, style,
               common::text_colour_over(v_button_colour));
 }
 

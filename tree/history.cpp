@@ -7,6 +7,8 @@
 #include "common/globals.h"
 #include "common/slide.h"
 #include "lexicon/content.h"
+#include "lexicon/language.h"
+#include "lexicon/texts.h"
 #include "runtime/font.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
@@ -20,7 +22,7 @@ namespace {
 // The breadcrumb as drawn: every entry followed by the separator.
 void append_trail(const std::vector<std::string>& trail, std::string& out) {
   for (const std::string& entry : trail) {
-    out += entry;
+    out += lexicon::shown(entry);
     out += breadcrumb_separator;
   }
 }
@@ -28,6 +30,28 @@ void append_trail(const std::vector<std::string>& trail, std::string& out) {
 // "Up to FRUITY": what a reader says of the entry's way up, kept for the
 // app's lifetime as every label of a description is.
 std::string_view up_label(std::string_view entry) {
+  if (const lexicon::Language* language = lexicon::language()) {
+    // Each language's, made once: the languages outlive the app's screens.
+    static std::vector<std::pair<const lexicon::Language*, std::vector<std::string>>> made;
+    auto it =
+        std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == language; });
+    if (it == made.end()) {
+      std::vector<std::string> out;
+      const std::string_view up = lexicon::text(lexicon::Text::up_to);
+      out.push_back(lexicon::fill(up, lexicon::text(lexicon::Text::start)));
+      out.push_back(lexicon::fill(up, lexicon::text(lexicon::Text::home)));
+      for (const lexicon::Node& n : lexicon::nodes)
+        out.push_back(n.label.empty() ? std::string() : lexicon::fill(up, lexicon::shown(n.label)));
+      made.emplace_back(language, std::move(out));
+      it = made.end() - 1;
+    }
+    const std::vector<std::string>& l = it->second;
+    if (entry == "START") return l[0];
+    if (entry == "Home") return l[1];
+    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
+      if (!lexicon::nodes[i].label.empty() && lexicon::nodes[i].label == entry) return l[i + 2];
+    return lexicon::text(lexicon::Text::up_a_level);
+  }
   static const std::vector<std::string> labels = [] {
     std::vector<std::string> out{"Up to START", "Up to Home"};
     for (const lexicon::Node& n : lexicon::nodes)
@@ -167,7 +191,7 @@ void history::on_describe(rt::Semantics& out) const {
 
   rt::SemanticNode nav;
   nav.role = rt::Role::navigation;
-  nav.label = "Breadcrumb";
+  nav.label = lexicon::text(lexicon::Text::breadcrumb);
   nav.x0 = nav.y0 = 1e300;
   nav.x1 = nav.y1 = -1e300;
   for (std::size_t i = 0; i < target_count_; ++i) {

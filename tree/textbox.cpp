@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "lexicon/language.h"
 #include "runtime/world.h"
 
 namespace tree {
@@ -34,17 +35,18 @@ void textbox::on_leave(rt::LeaveSide side) {
 
 void textbox::on_describe(rt::Semantics& out) const {
   const rt::Sprite& card = world().assets().sprites[sprite_index];
-  const int heading = out.add(rt::node_over(card, x, y, rt::Role::heading, v_textbox_header));
-  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
+  const int heading =
+      out.add(rt::node_over(card, x, y, rt::Role::heading, lexicon::shown(v_textbox_header)));
+  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, lexicon::shown(v_textbox_body));
   text.parent = heading;
   out.add(text);
 }
 
 void textbox::on_draw(rt::Canvas& canvas) {
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, text_, sprite_index,
-                         {common::font_textbox_header, common::font_textbox_body}, x, y,
-                         v_textbox_header, v_textbox_body, v_textbox_colour);
+  common::draw_card_text(
+      canvas, text_, sprite_index, {common::font_textbox_header, common::font_textbox_body}, x, y,
+      lexicon::shown(v_textbox_header), lexicon::shown(v_textbox_body), v_textbox_colour);
 }
 
 }  // namespace tree

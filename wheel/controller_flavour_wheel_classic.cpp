@@ -10,6 +10,7 @@
 #include "common/slide.h"
 #include "common/taps.h"
 #include "lexicon/content.h"
+#include "lexicon/texts.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
@@ -184,13 +185,13 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
   const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
   rt::SemanticNode image;
   image.role = rt::Role::image;
-  image.label = "Flavour wheel: the whole lexicon on one disc";
+  image.label = lexicon::text(lexicon::Text::wheel_image);
   image.x0 = cx - r;
   image.y0 = cy - r;
   image.x1 = cx + r;
   image.y1 = cy + r;
   image.arrows = true;
-  if (out.title.empty()) out.title = "Flavour wheel";
+  if (out.title.empty()) out.title = lexicon::text(lexicon::Text::flavour_wheel);
   const int parent = out.add(image);
   const lexicon::Node* root = lexicon::find_node(lexicon::root_id);
   for (int i = 0; root && i < root->child_count; ++i) {

@@ -4,6 +4,7 @@
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
 #include "common/taps.h"
+#include "lexicon/texts.h"
 #include "runtime/world.h"
 #include "wheel/wheel_unavailable.h"
 
@@ -79,9 +80,9 @@ void toggle_button::switch_scene() {
 
 // The switch to the wheel, or back to the lists, by what it leads to.
 void toggle_button::on_describe(rt::Semantics& out) const {
-  rt::SemanticNode n =
-      rt::node_over(world().assets().sprites[sprite_index], x, y, rt::Role::button,
-                    v_edge < 0 ? std::string_view("Flavour wheel") : "Back to the lists");
+  rt::SemanticNode n = rt::node_over(
+      world().assets().sprites[sprite_index], x, y, rt::Role::button,
+      lexicon::text(v_edge < 0 ? lexicon::Text::flavour_wheel : lexicon::Text::back_to_lists));
   n.activatable = v_button_state == common::slide_resting;
   n.leads = rt::Leads::screen;
   out.add(n);
