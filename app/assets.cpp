@@ -8,6 +8,7 @@
 
 #include "app/art_decoder.h"
 #include "app/embedded.h"
+#include "app/font_source.h"
 #include "app/font_table.h"
 #include "runtime/stb.h"
 #include "wheel/wheel_labels.h"
@@ -100,8 +101,9 @@ bool ArtDecoder::load_fonts(std::vector<rt::Font>& fonts, int first, int last, c
                             bool /*atlases*/) const {
   for (int i = first; i < last; ++i) {
     const FontDef& def = font_table[i];
-    if (!rt::load_font(embedded(def.file), def.size, def.name, fonts[def.id],
-                       def.names_only ? wheel::label_characters() : std::string_view{})) {
+    const FontSource source = font_source(def);
+    if (!rt::load_font(embedded(source.file), def.size, def.name, fonts[def.id], source.only,
+                       source.extra)) {
       if (error) *error = def.name;
       return false;
     }

@@ -6,16 +6,28 @@ namespace common {
 
 namespace {
 
-rt::TextStyle body_style(const rt::Sprite& card) {
+double body_top(const rt::Assets& a, int card_sprite, CardFonts fonts, double y) {
+  return y - a.sprites[card_sprite].height / 2.0 + 8 * a.fonts[fonts.body].size;
+}
+
+// Wrapped to 3/4 of the card. A body longer than any English one (a
+// language's) is set smaller, in steps, until it fits above the card's foot.
+rt::TextStyle body_style(const rt::Assets& a, int card_sprite, CardFonts fonts,
+                         std::string_view body) {
+  const rt::Sprite& card = a.sprites[card_sprite];
+  const rt::Font& font = a.fonts[fonts.body];
   rt::TextStyle bs;
   bs.halign = rt::HAlign::center;
   bs.valign = rt::VAlign::top;
   bs.wrap_width = card.width * 3.0 / 4.0;
+  const double room = card.height - 24 - 8 * font.size;
+  if (rt::text_height(font, body, bs.wrap_width) <= room) return bs;
+  for (double s = 0.95; s > 0.7; s -= 0.05) {
+    bs.xscale = bs.yscale = s;
+    bs.wrap_width = card.width * 3.0 / 4.0 / s;
+    if (rt::text_height(font, body, bs.wrap_width) * s <= room) break;
+  }
   return bs;
-}
-
-double body_top(const rt::Assets& a, int card_sprite, CardFonts fonts, double y) {
-  return y - a.sprites[card_sprite].height / 2.0 + 8 * a.fonts[fonts.body].size;
 }
 
 }  // namespace
@@ -37,8 +49,12 @@ void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, C
   if (wide > room) hs.xscale = hs.yscale = room / wide;
   canvas.text(cache.header, fonts.header, x, top + 2 * header_size, header, hs, colour);
 
-  canvas.text(cache.body, fonts.body, x, body_top(a, card_sprite, fonts, y), body, body_style(card),
-              colour);
+  if (cache.fitted.data() != body.data() || cache.fitted.size() != body.size()) {
+    cache.fitted = body;
+    cache.fitted_style = body_style(a, card_sprite, fonts, body);
+  }
+  canvas.text(cache.body, fonts.body, x, body_top(a, card_sprite, fonts, y), body,
+              cache.fitted_style, colour);
 }
 
 rt::TextBox card_body_box(const rt::Assets& a, int card_sprite, CardFonts fonts, double x, double y,
@@ -46,7 +62,7 @@ rt::TextBox card_body_box(const rt::Assets& a, int card_sprite, CardFonts fonts,
   const std::size_t at = part.empty() ? std::string_view::npos : body.find(part);
   if (at == std::string_view::npos) return {};
   return rt::text_box(a.fonts[fonts.body], x, body_top(a, card_sprite, fonts, y), body,
-                      body_style(a.sprites[card_sprite]), at, at + part.size());
+                      body_style(a, card_sprite, fonts, body), at, at + part.size());
 }
 
 }  // namespace common

@@ -16,12 +16,17 @@ struct CardFonts {
 // A card's header and body as last laid out, kept by the card.
 struct CardTextCache {
   rt::TextCache header, body;
+  // The body's style as last fitted to the card, and for which text.
+  std::string_view fitted;
+  rt::TextStyle fitted_style;
 };
 
 // (x, y) is the centre of the card sprite. The header is centred on
 // (x, T + 2 * header size) and the body's top edge is at T + 8 * body size,
 // its lines centred on x and wrapped to 3/4 of the card width, T being the
-// card's top edge. Text colour follows the contrast rule; nothing is clipped.
+// card's top edge. A body too long for the card (a language's, never an
+// English one) is set smaller until it fits. Text colour follows the
+// contrast rule; nothing is clipped.
 void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, CardFonts fonts,
                     double x, double y, std::string_view header, std::string_view body,
                     rt::Colour tint);

@@ -21,7 +21,8 @@ std::string lower(std::string_view s) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -41,7 +42,7 @@ int text_place(std::string_view key) {
 void gather(std::string_view s, std::string& set) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t from = i;
-    if (rt::utf8_next(s, i) == 0) continue;
+    if (rt::utf8_next(s, i) < 0x20) continue;  // broken, or a line break: nothing drawn
     const std::string_view c = s.substr(from, i - from);
     if (set.find(c) == std::string::npos) set += c;
   }
@@ -77,7 +78,17 @@ bool take(Language& out, std::string_view section, std::string_view key, std::st
   if (section == "texts") {
     const int at = text_place(key);
     if (at < 0) return fail(error, line, std::string(key) + " is no text of the app");
-    return set(out.texts[static_cast<std::size_t>(at)]);
+    std::string& slot = out.texts[static_cast<std::size_t>(at)];
+    if (!set(slot)) return false;
+    // A text of several lines (the desktop's --help) writes its breaks as \n.
+    std::string lines;
+    for (std::size_t i = 0; i < slot.size(); ++i) {
+      const bool br = slot[i] == '\\' && i + 1 < slot.size() && slot[i + 1] == 'n';
+      lines += br ? '\n' : slot[i];
+      i += br ? 1 : 0;
+    }
+    slot = std::move(lines);
+    return true;
   }
   if (section == "words") {
     LanguageWord w{std::string(key), {}};
@@ -111,10 +122,9 @@ int pick_language(std::span<const std::string_view> preferred) {
     const std::string t = lower(tag);
     const std::string_view main = std::string_view(t).substr(0, t.find_first_of("-_"));
     if (main == "zh") {
-      const bool traditional = t.find("hant") != std::string::npos ||
-                               t.find("-tw") != std::string::npos ||
-                               t.find("-hk") != std::string::npos ||
-                               t.find("-mo") != std::string::npos;
+      const bool traditional =
+          t.find("hant") != std::string::npos || t.find("-tw") != std::string::npos ||
+          t.find("-hk") != std::string::npos || t.find("-mo") != std::string::npos;
       if (!traditional || t.find("hans") != std::string::npos) return language_index("zh-Hans");
       continue;
     }

@@ -41,13 +41,65 @@ const std::array<TextDef, text_count> texts{{
     {"up_a_level", "Up a level"},
     {"language", "Language"},
     {"choose_language", "Choose the app's language"},
+    {"leads_list", "Opens a list"},
+    {"leads_definition", "Opens its definition"},
+    {"leads_screen", "Switches screen"},
+    {"leads_page", "Opens the page beside the app"},
+    {"wheel_keys", "The arrow keys turn it; Home sets it upright"},
+    {"its_categories", "Its categories"},
+    {"close", "Close"},
+    {"share_link", "Share a link to {}"},
+    {"link_copied", "Link copied"},
+    {"link_not_copied", "The link could not be copied"},
+    {"new_version", "A new version is ready:"},
+    {"reload", "Reload"},
+    {"not_now", "Not now"},
+    {"try_again", "Try again"},
+    {"canvas_label", "Flavour Tree, a reference of coffee flavours; its buttons and texts follow"},
+    {"failed_download",
+     "Flavour Tree could not download its files. Check the connection, then try again."},
+    {"failed_damaged",
+     "Flavour Tree's files arrived damaged, or this browser cannot run them. Try again; if it "
+     "happens again, update the browser."},
+    {"failed_refused", "Flavour Tree could not prepare its pictures and lettering. Try again."},
+    {"failed_no_webgl",
+     "This browser cannot draw Flavour Tree: it needs WebGL 2, which is switched off or missing "
+     "here. Try again, or open the app in another browser."},
+    {"failed_lost_context",
+     "Flavour Tree lost the use of the graphics hardware and it did not come back. Reload to "
+     "carry on."},
+    {"failed_other", "Flavour Tree stopped because something went wrong. Try again."},
+    {"failed_mixed",
+     "Flavour Tree was updated while it loaded. Try again to load the new version."},
+    {"app_closed", "Flavour Tree has closed. Tap to open it again."},
+    {"desktop_help",
+     "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
+     "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
+     "\n"
+     "Tap or click to open; drag to scroll or turn the wheel. Backspace goes up\n"
+     "one level and, on the first list or in the wheel, closes the app.\n"
+     "\n"
+     "On a landscape monitor the app shows a phone-shaped window emulating a\n"
+     "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
+     "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n"
+     "--reduced-motion stills the drifting, bubbling backdrop.\n"
+     "\n"
+     "--open SCREEN opens the app at a screen, named by its path as the web app's\n"
+     "links name it: --open fruity/berry/blackberry is BLACKBERRY's card (each\n"
+     "level's name in lower case, other characters as -: sour-fermented), --open\n"
+     "wheel the wheel, --open 'search?q=lemon' the search for lemon.\n"
+     "\n"
+     "For developers: --record FILE writes the session (the launch and every\n"
+     "input, frame by frame) to FILE when the app ends; --replay FILE runs a\n"
+     "recorded session's frames again, on its own display and settings (yours\n"
+     "are left alone), then the app is live. docs/sessions.md has the format.\n"},
 }};
 
 std::string_view text(Text id) {
   const auto i = static_cast<std::size_t>(id);
   const Language* l = language();
   return l && i < l->texts.size() && !l->texts[i].empty() ? std::string_view(l->texts[i])
-                                                           : texts[i].english;
+                                                          : texts[i].english;
 }
 
 std::string fill(std::string_view text, std::string_view word) {

@@ -36,6 +36,32 @@ enum class Text : int {
   up_a_level,
   language,
   choose_language,
+  // Said by the hosts: the screen reader's hints, the web page and the
+  // desktop's --help.
+  leads_list,
+  leads_definition,
+  leads_screen,
+  leads_page,
+  wheel_keys,
+  its_categories,
+  close,
+  share_link,
+  link_copied,
+  link_not_copied,
+  new_version,
+  reload,
+  not_now,
+  try_again,
+  canvas_label,
+  failed_download,
+  failed_damaged,
+  failed_refused,
+  failed_no_webgl,
+  failed_lost_context,
+  failed_other,
+  failed_mixed,
+  app_closed,
+  desktop_help,
   count
 };
 inline constexpr int text_count = static_cast<int>(Text::count);

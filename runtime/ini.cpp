@@ -204,6 +204,13 @@ std::optional<double> ini_read_number(std::string_view text, std::string_view se
   return parse_number(text.substr(place.value_begin, place.value_end - place.value_begin));
 }
 
+std::optional<std::string_view> ini_read_value(std::string_view text, std::string_view section,
+                                               std::string_view key) {
+  const Place place = locate(text, section, key);
+  if (!place.key_found) return std::nullopt;
+  return text.substr(place.value_begin, place.value_end - place.value_begin);
+}
+
 std::string ini_write_value(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
   std::string out(text);

@@ -32,6 +32,11 @@ bool ini_is_text(std::string_view bytes);
 std::optional<double> ini_read_number(std::string_view text, std::string_view section,
                                       std::string_view key);
 
+// The value under [section] key as written (spaces around it trimmed, quotes
+// kept); nullopt when the section or the key is missing.
+std::optional<std::string_view> ini_read_value(std::string_view text, std::string_view section,
+                                               std::string_view key);
+
 // The text with [section] key set to value and every other byte kept. An
 // existing key keeps its line but for the value itself (the spaces around it
 // stay; an empty value is replaced at the line's end); a new key goes after

@@ -45,6 +45,9 @@ class Settings {
   // Sets [section] key to value, keeping every other line of the text as it
   // was. Failures are not reported.
   void write_number(std::string_view section, std::string_view key, double value);
+  // The same for a word: the value as written, or fallback.
+  std::string read_text(std::string_view section, std::string_view key, std::string_view fallback);
+  void write_text(std::string_view section, std::string_view key, std::string_view value);
 
  private:
   SettingsStore* store_;

@@ -13,7 +13,8 @@ set -euo pipefail
 # The oldest Node.js the web tests and the local server run on: Debian 12's own.
 node_major_needed=18
 
-desktop=(build-essential cmake pkg-config libsdl2-dev libstb-dev libzstd-dev librsvg2-bin fonts-inter)
+desktop=(build-essential cmake pkg-config libsdl2-dev libstb-dev libzstd-dev librsvg2-bin fonts-inter
+         fonts-noto-cjk fonttools)
 # The screen reader tests run their own accessibility bus and AT-SPI registry.
 native=(clang-format clang libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils
         dbus-daemon at-spi2-core)

@@ -23,6 +23,7 @@
 
 #include "platform/desktop_art/desktop_art.h"
 #include "platform/files/session_file.h"
+#include "platform/sdl/desktop_language.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/settings_folder.h"
 #include "tools/stop_signal.h"
@@ -98,6 +99,12 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // The signals stop the tool itself, not the app it replays.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The session's own settings say which language it speaks.
+  sdl::LanguageChoice language;
+  language.replay = true;
+  language.settings = session.settings;
+  if (!sdl::use_language(sdl::choose_language(language), &error))
+    std::fprintf(stderr, "ft_screenshot: %s; speaking English\n", error.c_str());
   rt::Assets assets;
   if (!desktop_art::load_assets_for_gpu(assets)) {
     std::fprintf(stderr, "ft_screenshot: cannot load the built-in assets\n");

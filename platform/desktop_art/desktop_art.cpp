@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/embedded.h"
+#include "lexicon/language.h"
 #include "platform/desktop_art/baked_fonts.h"
 #include "platform/desktop_art/raw_art.h"
 #include "runtime/stb.h"
@@ -53,7 +54,8 @@ class Decoder final : public app::ArtDecoder {
   // if it does not hold them.
   bool load_fonts(std::vector<rt::Font>& fonts, int first, int last, const char** error,
                   bool atlases) const override {
-    return read_baked_fonts(bake(), first, last, fonts, atlases) ||
+    // The bake holds the English fonts alone.
+    return (!lexicon::language() && read_baked_fonts(bake(), first, last, fonts, atlases)) ||
            ArtDecoder::load_fonts(fonts, first, last, error, atlases);
   }
 

@@ -8,7 +8,9 @@
 
 #include "app/art_decoder.h"
 #include "app/embedded.h"
+#include "app/font_source.h"
 #include "app/font_table.h"
+#include "lexicon/language.h"
 #include "platform/desktop_art/baked_fonts.h"
 #include "platform/desktop_art/raw_art.h"
 
@@ -92,14 +94,11 @@ bool fonts_at(double scale, std::span<const rt::Font> base, const std::vector<bo
   const std::vector<std::uint8_t> bake = unpacked_bake(scale);
   for (const app::FontDef& def : app::font_table) {
     if (!wanted[def.id]) continue;
-    if (!bake.empty() && read_baked_fonts(bake, def.id, def.id + 1, out)) continue;
-    // A font made for a few characters has an advance for those alone.
-    std::string only;
-    if (def.names_only)
-      for (int c = rt::Font::first_char; c <= rt::Font::last_char; ++c)
-        if (base[def.id].glyph(static_cast<char32_t>(c)).advance > 0) only += static_cast<char>(c);
-    if (def.names_only && only.empty()) return false;
-    if (!rt::load_font(app::embedded(def.file), def.size * scale, def.name, out[def.id], only))
+    if (!bake.empty() && !lexicon::language() && read_baked_fonts(bake, def.id, def.id + 1, out))
+      continue;
+    const app::FontSource source = app::font_source(def);
+    if (!rt::load_font(app::embedded(source.file), def.size * scale, def.name, out[def.id],
+                       source.only, source.extra))
       return false;
   }
   return true;

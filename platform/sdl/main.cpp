@@ -14,8 +14,10 @@
 
 #include "app/address.h"
 #include "app/game.h"
+#include "lexicon/texts.h"
 #include "platform/desktop_art/desktop_art.h"
 #include "platform/files/session_file.h"
+#include "platform/sdl/desktop_language.h"
 #include "platform/sdl/sdl_platform.h"
 #include "runtime/session.h"
 
@@ -23,28 +25,16 @@ namespace {
 
 constexpr const char* usage =
     "Usage: flavour_tree [--help | --version | --reduced-motion | --open SCREEN |\n"
-    "                     --record FILE | --replay FILE]\n"
-    "\n"
-    "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
-    "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"
-    "\n"
-    "Tap or click to open; drag to scroll or turn the wheel. Backspace goes up\n"
-    "one level and, on the first list or in the wheel, closes the app.\n"
-    "\n"
-    "On a landscape monitor the app shows a phone-shaped window emulating a\n"
-    "1080x1920 display; FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT picks another portrait\n"
-    "phone (320 to 16384 px). Settings: settings.ini in ~/.local/share/flavour-tree/.\n"
-    "--reduced-motion stills the drifting, bubbling backdrop.\n"
-    "\n"
-    "--open SCREEN opens the app at a screen, named by its path as the web app's\n"
-    "links name it: --open fruity/berry/blackberry is BLACKBERRY's card (each\n"
-    "level's name in lower case, other characters as -: sour-fermented), --open\n"
-    "wheel the wheel, --open 'search?q=lemon' the search for lemon.\n"
-    "\n"
-    "For developers: --record FILE writes the session (the launch and every\n"
-    "input, frame by frame) to FILE when the app ends; --replay FILE runs a\n"
-    "recorded session's frames again, on its own display and settings (yours\n"
-    "are left alone), then the app is live. docs/sessions.md has the format.\n";
+    "                     --language CODE | --record FILE | --replay FILE]\n"
+    "CODE: en es pt-BR fr de it id vi ja ko zh-Hans\n"
+    "\n";
+
+// The usage, then what the app is and does in the language it speaks.
+void print_help(std::FILE* to) {
+  std::fputs(usage, to);
+  const std::string_view help = lexicon::text(lexicon::Text::desktop_help);
+  std::fwrite(help.data(), 1, help.size(), to);
+}
 
 }  // namespace
 
@@ -52,8 +42,25 @@ int main(int argc, char** argv) {
   sdl::SessionOptions session;
   const char* record_path = nullptr;
   const char* replay_path = nullptr;
+  // The language first: --help speaks it.
+  sdl::LanguageChoice language;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string_view(argv[i]) == "--language") language.asked = argv[i + 1];
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--replay") language.replay = true;
+  if (!language.replay) {
+    const std::string folder = sdl::settings_folder();
+    if (!folder.empty()) language.settings_path = folder + "settings.ini";
+    std::string why;
+    if (!sdl::use_language(sdl::choose_language(language), &why))
+      std::fprintf(stderr, "flavour_tree: %s; speaking English\n", why.c_str());
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--language" && i + 1 < argc) {
+      ++i;
+      continue;
+    }
     if (arg == "--reduced-motion") {
       session.reduced_motion = true;
       continue;
@@ -67,14 +74,15 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      std::fputs(usage, stdout);
+      print_help(stdout);
       return 0;
     }
     if (arg == "--version") {
       std::printf("Flavour Tree, release %g\n", app::release_number());
       return 0;
     }
-    std::fprintf(stderr, "flavour_tree: unknown argument '%s'\n\n%s", argv[i], usage);
+    std::fprintf(stderr, "flavour_tree: unknown argument '%s'\n\n", argv[i]);
+    print_help(stderr);
     return 2;
   }
 
@@ -90,6 +98,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     session.replay = &replay;
+    // A session replays in the language it was recorded in: its own settings'.
+    language.settings = replay.settings;
+    std::string unread;
+    if (!sdl::use_language(sdl::choose_language(language), &unread))
+      std::fprintf(stderr, "flavour_tree: %s; speaking English\n", unread.c_str());
   }
   if (record_path) session.record = &record;
   // A screen that is not there opens the first list, as a stale link does.

@@ -15,6 +15,7 @@
 
 #include "app/assets.h"
 #include "app/embedded.h"
+#include "app/font_source.h"
 #include "app/font_table.h"
 #include "app/game.h"
 #include "platform/web/web_api.h"
@@ -515,8 +516,9 @@ FT_EXPORT(ft_font_at) const void* ft_font_at(int id, double scale) {
   const app::FontDef& def = app::font_table[static_cast<std::size_t>(id)];
   rt::Font& f = core.device_fonts[static_cast<std::size_t>(id)];
   f = {};
-  if (!rt::load_font(app::embedded(def.file), def.size * scale, def.name, f,
-                     def.names_only ? wheel::label_characters() : std::string_view{}))
+  const app::FontSource source = app::font_source(def);
+  if (!rt::load_font(app::embedded(source.file), def.size * scale, def.name, f, source.only,
+                     source.extra))
     return nullptr;
   core.device_font = {f.atlas_width, f.atlas_height, address(f.atlas.data()),
                       address(f.glyphs.data()), static_cast<std::uint32_t>(f.glyphs.size())};

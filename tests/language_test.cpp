@@ -1,0 +1,218 @@
+// The app's languages: each one's text complete and well formed, every
+// character it uses in its fonts, its labels and cards fitting as the
+// screens draw them; the reader's preferred languages choosing one; a
+// language's text that is not one refused with where and why.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/art_decoder.h"
+#include "app/assets.h"
+#include "app/embedded_language.h"
+#include "app/font_table.h"
+#include "lexicon/content.h"
+#include "lexicon/language.h"
+#include "lexicon/texts.h"
+#include "platform/headless/headless.h"
+#include "runtime/settings.h"
+#include "runtime/utf8.h"
+
+namespace {
+
+using lexicon::Language;
+
+// The language on for a test's span, English again after.
+struct LanguageOn {
+  explicit LanguageOn(const Language* l) { lexicon::set_language(l); }
+  ~LanguageOn() { lexicon::set_language(nullptr); }
+};
+
+std::vector<std::string> characters_of(std::string_view s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t from = i;
+    rt::utf8_next(s, i);
+    out.emplace_back(s.substr(from, i - from));
+  }
+  return out;
+}
+
+TEST(Languages, EachIsCompleteAndEveryCharacterIsInItsFonts) {
+  for (int i = 1; i < static_cast<int>(lexicon::languages.size()); ++i) {
+    const lexicon::LanguageInfo& info = lexicon::languages[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(std::string(info.code));
+    std::string why;
+    const Language* l = app::embedded_language(i, &why);
+    ASSERT_NE(l, nullptr) << why;
+    LanguageOn on(l);
+    EXPECT_EQ(l->own_name, info.own_name);
+    for (std::size_t n = 0; n < lexicon::nodes.size(); ++n) {
+      const lexicon::Node& node = lexicon::nodes[n];
+      if (node.id == lexicon::root_id) continue;
+      EXPECT_FALSE(l->labels[n].empty()) << node.name << " has no label";
+      EXPECT_EQ(l->definitions[n].empty(), node.kind == lexicon::NodeKind::branch) << node.name;
+      // The screens translate by the English: one English label, one translation.
+      EXPECT_EQ(lexicon::shown(node.label), l->labels[n]) << node.name;
+    }
+    for (int t = 0; t < lexicon::text_count; ++t) {
+      const std::string& text = l->texts[static_cast<std::size_t>(t)];
+      const lexicon::TextDef& def = lexicon::texts[static_cast<std::size_t>(t)];
+      EXPECT_FALSE(text.empty()) << def.key << " is missing";
+      const auto holes = [](std::string_view s) {
+        int n = 0;
+        for (std::size_t at = s.find("{}"); at != std::string_view::npos; at = s.find("{}", at + 2))
+          ++n;
+        return n;
+      };
+      EXPECT_EQ(holes(text), holes(def.english)) << def.key;
+    }
+    EXPECT_NE(l->texts[static_cast<int>(lexicon::Text::disclaimer_body)].find("privacy.html"),
+              std::string::npos)
+        << "the disclaimer's link is found by its text";
+    EXPECT_GE(l->words.size(), 40u);
+
+    // Every character of its texts drawn as itself by every font, the
+    // wheel's fonts those of its labels.
+    std::vector<rt::Font> fonts(app::font_count);
+    const char* failed = nullptr;
+    ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, &failed, true))
+        << failed;
+    for (const app::FontDef& def : app::font_table) {
+      const std::string_view chars = def.names_only ? l->label_characters : l->characters;
+      std::string missing;
+      for (const std::string& c : characters_of(chars)) {
+        std::size_t at = 0;
+        if (!fonts[def.id].has(rt::utf8_next(c, at))) missing += c;
+      }
+      EXPECT_EQ(missing, "") << def.name << " lacks these";
+    }
+  }
+}
+
+TEST(Languages, LabelsAndCardsFitAsTheScreensDrawThem) {
+  const rt::Assets& shared = headless::shared_assets();
+  const rt::Sprite& bar = shared.sprites[common::spr_button];
+  const rt::Sprite& card = shared.sprites[common::spr_textbox];
+  for (int i = 1; i < static_cast<int>(lexicon::languages.size()); ++i) {
+    SCOPED_TRACE(std::string(lexicon::languages[static_cast<std::size_t>(i)].code));
+    const Language* l = app::embedded_language(i);
+    ASSERT_NE(l, nullptr);
+    LanguageOn on(l);
+    std::vector<rt::Font> fonts(app::font_count);
+    ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, nullptr, true));
+    const rt::Font &button = fonts[common::font_button], &header = fonts[common::font_textbox_header],
+                   &body = fonts[common::font_textbox_body];
+    const double body_top = 8 * body.size, body_room = card.height - 24 - body_top;
+    const double bar_room = bar.width - 48, header_room = card.width - 32;
+    for (std::size_t n = 0; n < lexicon::nodes.size(); ++n) {
+      const std::string& label = l->labels[n];
+      if (label.empty()) continue;
+      // A list button narrows its label to two thirds at most, then wraps
+      // it: two lines at most, each within the bar.
+      const double fit = 2.0 / 3.0;
+      const double wide = button.line_width(label);
+      if (wide * fit > bar_room) {
+        EXPECT_LE(rt::text_line_count(button, label, bar_room / fit), 2) << label;
+      }
+      EXPECT_LE(rt::text_width(button, label, bar_room / fit) * fit, bar_room + 0.5) << label;
+      // A card's header narrows to the card; no more than by a quarter.
+      EXPECT_GE(header_room / header.line_width(label), 0.75) << label;
+      const std::string& definition = l->definitions[n];
+      if (!definition.empty()) {
+        EXPECT_LE(rt::text_height(body, definition, card.width * 0.75), body_room) << definition;
+      }
+    }
+    for (lexicon::Text t : {lexicon::Text::disclaimer_body, lexicon::Text::whats_new_body,
+                            lexicon::Text::wheel_unavailable_body})
+      EXPECT_LE(rt::text_height(body, lexicon::text(t), card.width * 0.75 / 0.75) * 0.75, body_room)
+          << "a notice's body, set three quarters of its size at most: "
+          << lexicon::texts[static_cast<std::size_t>(t)].key;
+  }
+}
+
+TEST(Languages, TheReadersPreferredLanguagesChooseOne) {
+  struct Case {
+    std::vector<std::string_view> preferred;
+    std::string_view chosen;
+  };
+  const Case cases[] = {
+      {{}, "en"},
+      {{"de-AT", "en-GB"}, "de"},
+      {{"nl-NL", "fr-CA"}, "fr"},  // the first the app speaks
+      {{"pt-PT"}, "pt-BR"},
+      {{"PT_br"}, "pt-BR"},
+      {{"zh-CN"}, "zh-Hans"},
+      {{"zh-Hans-SG"}, "zh-Hans"},
+      {{"zh-TW", "ja-JP"}, "ja"},  // traditional Chinese is not the simplified script's
+      {{"zh-Hant"}, "en"},
+      {{"in-ID"}, "id"},
+      {{"ko-KR"}, "ko"},
+      {{"vi"}, "vi"},
+      {{"x", "", "-"}, "en"},
+  };
+  for (const Case& c : cases) {
+    const int i = lexicon::pick_language(c.preferred);
+    EXPECT_EQ(lexicon::languages[static_cast<std::size_t>(i)].code, c.chosen)
+        << (c.preferred.empty() ? "none" : c.preferred[0]);
+  }
+}
+
+TEST(Languages, ATextThatIsNoLanguageIsRefusedSayingWhereAndWhy) {
+  struct Case {
+    std::string_view code, text, says;
+  };
+  const Case cases[] = {
+      {"xx", "[language]\nname = X\n", "not a language the app has"},
+      {"es", "[labels]\ntree_0_1 = FRUTAL\n", "no [language] name"},
+      {"es", "[language]\nname = Español\n[labels]\ntree_9 = X\n", "line 4: tree_9 is no node"},
+      {"es", "[language]\nname = E\n[definitions]\ntree_0_1 = X\n", "line 4: tree_0_1 is a list"},
+      {"es", "[language]\nname = E\n[texts]\nnope = X\n", "line 4: nope is no text"},
+      {"es", "[language]\nname = E\n[labels]\ntree_0_1 = A\ntree_0_1 = B\n", "line 5: tree_0_1 is given twice"},
+      {"es", "[language]\nname = E\n[words]\nmango = tree_0_1 tree_x\n", "line 4: tree_x is no node"},
+      {"es", "name = E\n", "line 1: not a 'key = value' line of a section"},
+      {"es", "[language\n", "line 1: a section's name ends with ']'"},
+      {"es", "[language]\nname =\n", "line 2: no text after '='"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(lexicon::read_language(c.code, c.text, &error).has_value()) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  // What it leaves out stays English; a --help of several lines keeps them.
+  const auto l = lexicon::read_language(
+      "es", "\xEF\xBB\xBF[language]\r\nname = Español\r\n[texts]\r\ndesktop_help = a\\nb\r\n");
+  ASSERT_TRUE(l.has_value());
+  LanguageOn on(&*l);
+  EXPECT_EQ(lexicon::shown("FRUITY"), "FRUITY");
+  EXPECT_EQ(lexicon::text(lexicon::Text::start), "START");
+  EXPECT_EQ(lexicon::text(lexicon::Text::desktop_help), "a\nb");
+}
+
+TEST(Languages, TheChoiceIsKeptBesideTheReleaseMarker) {
+  // The marker reads as before, for this release and an older one alike.
+  struct Memory : rt::SettingsStore {
+    std::string text;
+    bool stored = false;
+    rt::SettingsBytes load() override {
+      return {stored ? rt::SettingsBytes::Status::ok : rt::SettingsBytes::Status::missing, text};
+    }
+    bool save(std::string_view bytes) override {
+      text = bytes;
+      stored = true;
+      return true;
+    }
+    bool set_aside() override { return false; }
+  } memory;
+  rt::Settings settings(&memory);
+  settings.write_number("version", "number", 120);
+  settings.write_text("language", "code", "ja");
+  EXPECT_EQ(settings.read_number("version", "number", -1), 120);
+  EXPECT_EQ(settings.read_text("language", "code", "en"), "ja");
+  EXPECT_EQ(memory.text, "[version]\nnumber=120\n[language]\ncode=ja\n");
+  settings.write_text("language", "code", "pt-BR");
+  EXPECT_EQ(settings.read_text("language", "code", "en"), "pt-BR");
+  EXPECT_EQ(settings.read_number("version", "number", -1), 120);
+}
+
+}  // namespace
