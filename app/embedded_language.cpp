@@ -17,9 +17,10 @@ const lexicon::Language* embedded_language(int index, std::string* why) {
   const auto bytes = embedded(file);
   std::string error = "not in this build";
   auto language =
-      bytes.empty() ? std::nullopt
-                    : lexicon::read_language(
-                          code, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error);
+      bytes.empty()
+          ? std::nullopt
+          : lexicon::read_language(
+                code, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error);
   if (!language) {
     if (why) why->assign(file).append(": ").append(error);
     return nullptr;

@@ -16,6 +16,7 @@ const char* face_for(const FontDef& def, lexicon::Script script, std::string_vie
 }
 
 FontSource font_source(const FontDef& def) {
+  if (def.id == common::font_language) return {def.file, lexicon::language_names(), {}};
   const lexicon::Language* l = lexicon::language();
   if (!l) return {def.file, def.names_only ? wheel::label_characters() : std::string_view{}, {}};
   const lexicon::LanguageInfo& info = lexicon::languages[static_cast<std::size_t>(l->index)];

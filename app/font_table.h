@@ -12,7 +12,7 @@ struct FontDef {
   const char* name;
   const char* file;  // an embedded font file
   double size;       // px
-  bool names_only;   // just the characters of the wheel's names
+  bool names_only;   // just the characters of the wheel's names, or of the languages'
 };
 
 inline constexpr std::array<FontDef, common::font_count> font_table = [] {
@@ -23,6 +23,9 @@ inline constexpr std::array<FontDef, common::font_count> font_table = [] {
       {font_textbox_body, "font_textbox_body", "Inter-Regular.otf", 28, false},
       {font_history, "font_history", "Inter-Medium.otf", 28, false},
   }};
+  // Noto Sans CJK's bold, cut down to the languages' names, in every
+  // language: the list shows each name in its own script.
+  t[font_language] = {font_language, "font_language", "NotoSansCJK-Bold-names.otf", 40, true};
   for (int level = 0; level < label_font_levels; ++level) {
     t[font_wheel_bold + level] = {static_cast<FontId>(font_wheel_bold + level), "font_wheel_bold",
                                   "Inter-Bold.otf", label_font_sizes[level], true};

@@ -109,6 +109,9 @@ class Game {
   void surfaces_lost();
   // The app asked to end; the host quits after drawing nothing more.
   bool ended() const;
+  // A language the user chose in the app ("de"), already kept in the
+  // settings: the host starts the app again, in it. Empty until one is.
+  std::string_view language_wanted() const { return globals_.language_wanted; }
   // The window was closed: end now, running the app-end handlers.
   void close();
   // Frames run since the start.

@@ -68,7 +68,9 @@ enum FontId : int {
   // The zoomed wheel's names, each face at label_font_levels sizes, smallest first.
   font_wheel_bold,
   font_wheel_semibold = font_wheel_bold + label_font_levels,
-  font_count = font_wheel_semibold + label_font_levels
+  // Each language's own name, for the list that chooses one.
+  font_language = font_wheel_semibold + label_font_levels,
+  font_count
 };
 
 // Each font's name, made from its enumerator; a face's sizes share one.
@@ -81,6 +83,7 @@ inline constexpr ArtName font_names[] = {
     FT_FONT(history, 1),
     FT_FONT(wheel_bold, label_font_levels),
     FT_FONT(wheel_semibold, label_font_levels),
+    FT_FONT(language, 1),
 };
 #undef FT_FONT
 static_assert(names_each_once(font_names, font_count), "name each font once");

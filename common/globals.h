@@ -30,6 +30,9 @@ struct Globals {
   // first comes to rest.
   bool open_search = false;
   std::string open_query;  // UTF-8
+  // A language chosen in the app ("de"): the host starts the app again in
+  // it. Empty while none is.
+  std::string_view language_wanted;
 };
 
 Globals& globals(rt::World& world);

@@ -111,6 +111,15 @@ bool take(Language& out, std::string_view section, std::string_view key, std::st
 
 }  // namespace
 
+std::string_view language_names() {
+  static const std::string names = [] {
+    std::string all;
+    for (const LanguageInfo& l : languages) all += l.own_name;
+    return all;
+  }();
+  return names;
+}
+
 int language_index(std::string_view code) {
   for (std::size_t i = 0; i < languages.size(); ++i)
     if (languages[i].code == code) return static_cast<int>(i);

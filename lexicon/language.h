@@ -37,6 +37,10 @@ inline constexpr std::array<LanguageInfo, 11> languages{{
 }};
 inline constexpr int english = 0;
 
+// Every language's own name, one after another: the characters the list
+// that chooses one draws.
+std::string_view language_names();
+
 // The language of this code ("pt-BR"), or -1.
 int language_index(std::string_view code);
 // The first of the reader's preferred languages (language tags, best first,

@@ -19,6 +19,7 @@
 #include "runtime/input.h"
 #include "runtime/utf8.h"
 #include "runtime/world.h"
+#include "search/language_choice.h"
 #include "tree/screen.h"
 #include "wheel/button_toggle_to_new.h"
 
@@ -78,10 +79,13 @@ void search_screen::on_create() {
   v_side = +1;
   v_chosen = -1;
   v_query.reserve(max_query + 4);
-  for (rt::TextCache& c : label_text_) c.reserve(longest_label());
-  for (rt::TextCache& c : path_text_) c.reserve(longest_second_line());
+  // A language's texts run longer than the English, in bytes at least.
+  for (rt::TextCache& c : label_text_) c.reserve(4 * longest_label());
+  for (rt::TextCache& c : path_text_) c.reserve(4 * longest_second_line());
   field_text_.reserve(2 * max_query);
-  note_text_.reserve(hint.size());
+  note_text_.reserve(4 * hint.size());
+  language_text_.reserve(64);
+  language_note_.reserve(64);
   corrected_text_.reserve(corrected_lead.size() + max_query);
   corrected_line_.reserve(corrected_lead.size() + max_query);
   for (std::string& line : corrected_said_) line.reserve(corrected_lead.size() + max_query);
@@ -130,6 +134,7 @@ void search_screen::on_update() {
 
 void search_screen::type(char32_t c) {
   if (!rt::typable(static_cast<int>(c))) return;
+  v_choosing = false;
   char bytes[4];
   const std::size_t n = rt::utf8_encode(c, bytes);
   if (v_query.size() + n > max_query) return;  // the field is full
@@ -168,7 +173,9 @@ std::string_view search_screen::spoken(std::size_t i) const {
 void search_screen::on_key(int code) {
   if (v_state == common::slide_leaving) return;
   if (code == rt::key_back) {
-    if (v_query.empty())
+    if (choosing())
+      v_choosing = false;  // back to the hint
+    else if (v_query.empty())
       close();
     else
       erase();
@@ -211,7 +218,7 @@ void search_screen::take_pointer() {
   }
   if (p.held || p.released) {
     if (std::abs(p.y - v_press_y) >= common::tap_stray) v_dragging = true;
-    const double bottom = first_row + static_cast<double>(v_count) * row_gap - row_gap / 2 + 24;
+    const double bottom = first_row + static_cast<double>(row_count()) * row_gap - row_gap / 2 + 24;
     const double most = std::max(0.0, bottom - H);
     if (v_dragging) v_scroll = std::clamp(v_press_scroll - (p.y - v_press_y), 0.0, most);
   }
@@ -219,6 +226,7 @@ void search_screen::take_pointer() {
   const double sx = p.x - x, sy = p.y - y;
   const double cx = sx - close_x(W), cy = sy - field_y;
   if (std::sqrt(cx * cx + cy * cy) <= close_radius + 8) return close();
+  if (v_query.empty()) return tap_language(sx, sy);
   // A result takes taps over its bar and its arrow, as a list button does.
   if (sy < first_row - row_gap / 2 || sx < bar_x(W) - bar_half_width ||
       sx >= bar_x(W) + bar_half_width + arrow_room)
@@ -311,13 +319,15 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   canvas.turned_line(common::font_button, l + close_x(W), fy, 45, l + close_x(W) - gx, fy - gy, "+",
                      1, rt::c_white);
 
-  // What the search has to say when it lists nothing.
+  // What the search has to say when it lists nothing, and the languages.
   rt::TextStyle note = centred;
   note.wrap_width = 2 * bar_half_width - 40;
-  if (v_query.empty())
-    canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
-                lexicon::text(lexicon::Text::search_hint), note, ink);
-  else if (v_count == 0)
+  if (v_query.empty()) {
+    draw_languages(canvas, l, W, H);
+    if (!choosing())
+      canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
+                  lexicon::text(lexicon::Text::search_hint), note, ink);
+  } else if (v_count == 0)
     canvas.text(note_text_, common::font_textbox_body, l + bar_x(W), y + first_row,
                 lexicon::text(lexicon::Text::no_match), note, ink);
   else if (v_corrected.size > 0 && v_scroll <= 0) {
@@ -340,7 +350,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
   box.y0 = y + field_y - bar_half_height;
   box.y1 = y + field_y + bar_half_height;
   out.add(box);
-  if (v_count == 0) {
+  if (v_count == 0 && !choosing()) {
     rt::SemanticNode none = box;
     none.role = rt::Role::text;
     none.label =
@@ -349,6 +359,7 @@ void search_screen::on_describe(rt::Semantics& out) const {
     none.y1 = y + first_row + bar_half_height;
     out.add(none);
   }
+  if (v_query.empty()) describe_languages(out, l, W, H);
   if (v_count > 0 && v_corrected.size > 0) {
     // A description keeps the last one's labels to compare: each is written
     // in the other of two lines, so the last stays as it was.
@@ -395,6 +406,111 @@ void search_screen::on_describe(rt::Semantics& out) const {
   close.activatable = v_state == common::slide_resting;
   close.leads = rt::Leads::screen;
   out.add(close);
+}
+
+std::size_t search_screen::row_count() const {
+  return choosing() ? lexicon::languages.size() : v_count;
+}
+
+namespace {
+
+constexpr rt::Colour language_tint{214, 208, 198};  // the languages' bars; the one on is white
+
+// "Language: English": the button's name for a reader, made once for each
+// language, as a description's labels live as long as the app.
+std::string_view language_button_label() {
+  static std::array<std::string, lexicon::languages.size()> made;
+  std::string& m = made[static_cast<std::size_t>(language_on())];
+  if (m.empty())
+    m = lexicon::fill("{}: {}", lexicon::text(lexicon::Text::language),
+                      lexicon::languages[static_cast<std::size_t>(language_on())].own_name);
+  return m;
+}
+
+}  // namespace
+
+// The button under the hint opens the list; a language's bar chooses it, the
+// one on closes the list again.
+void search_screen::tap_language(double sx, double sy) {
+  const double W = common::globals(world()).W;
+  if (sx < bar_x(W) - bar_half_width || sx >= bar_x(W) + bar_half_width + arrow_room) return;
+  if (!choosing()) {
+    if (std::abs(sy - language_row) <= bar_half_height) {
+      v_choosing = true;
+      v_scroll = 0;
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < lexicon::languages.size(); ++i)
+    if (std::abs(y + sy - row_y(i)) <= bar_half_height) {
+      if (static_cast<int>(i) == language_on())
+        v_choosing = false;
+      else
+        choose_language(world(), static_cast<int>(i));
+      return;
+    }
+}
+
+void search_screen::draw_languages(rt::Canvas& canvas, double l, double W, double H) {
+  rt::TextStyle name;
+  name.halign = rt::HAlign::center;
+  name.valign = rt::VAlign::middle;
+  const double cx = l + bar_x(W);
+  if (!choosing()) {
+    const double ry = y + language_row;
+    common::draw_shadowed_sprite(canvas, common::spr_button, 0, cx, ry, 1, 1, 0, language_tint);
+    common::draw_shadowed_sprite(canvas, common::spr_button_arrow, 0, cx, ry, 1, 1, 0,
+                                 language_tint);
+    const rt::Colour text = common::text_colour_over(language_tint);
+    name.xscale = name.yscale = 0.85;
+    canvas.text(language_text_, common::font_language, cx, ry - 15,
+                lexicon::languages[static_cast<std::size_t>(language_on())].own_name, name, text);
+    name.xscale = name.yscale = 0.8;
+    canvas.text(language_note_, common::font_history, cx, ry + 26,
+                lexicon::text(lexicon::Text::language), name, text);
+    return;
+  }
+  for (std::size_t i = 0; i < lexicon::languages.size(); ++i) {
+    const double ry = row_y(i);
+    if (ry < y + first_row - row_gap / 2 || ry - bar_half_height > y + H) continue;
+    const rt::Colour tint = static_cast<int>(i) == language_on() ? rt::c_white : language_tint;
+    common::draw_shadowed_sprite(canvas, common::spr_button, 0, cx, ry, 1, 1, 0, tint);
+    canvas.text(label_text_[i % row_slots], common::font_language, cx, ry,
+                lexicon::languages[i].own_name, name, common::text_colour_over(tint));
+  }
+}
+
+void search_screen::describe_languages(rt::Semantics& out, double l, double W, double H) const {
+  const bool resting = v_state == common::slide_resting;
+  rt::SemanticNode b;
+  b.role = rt::Role::button;
+  b.x0 = l + bar_x(W) - bar_half_width;
+  b.x1 = l + bar_x(W) + bar_half_width + arrow_room;
+  b.activatable = resting;
+  if (!choosing()) {
+    b.label = language_button_label();
+    b.y0 = y + language_row - bar_half_height;
+    b.y1 = y + language_row + bar_half_height;
+    b.leads = rt::Leads::list;
+    out.add(b);
+    return;
+  }
+  rt::SemanticNode list = b;
+  list.role = rt::Role::list;
+  list.label = lexicon::text(lexicon::Text::choose_language);
+  list.activatable = false;
+  list.y0 = y + first_row - row_gap / 2;
+  list.y1 = y + H;
+  b.parent = out.add(list);
+  b.leads = rt::Leads::screen;
+  for (std::size_t i = 0; i < lexicon::languages.size(); ++i) {
+    const double ry = row_y(i);
+    if (ry < y + first_row - row_gap / 2 || ry + bar_half_height > y + H) continue;
+    b.label = lexicon::languages[i].own_name;
+    b.y0 = ry - bar_half_height;
+    b.y1 = ry + bar_half_height;
+    out.add(b);
+  }
 }
 
 }  // namespace search

@@ -23,6 +23,8 @@ namespace search {
 inline constexpr double field_y = 96;     // the field's middle
 inline constexpr double first_row = 240;  // the first result's middle
 inline constexpr double row_gap = 128;    // from one result to the next
+// The language button's middle, under the hint while the field is empty.
+inline constexpr double language_row = first_row + 2 * row_gap;
 
 class search_screen : public rt::Element {
  public:
@@ -54,6 +56,7 @@ class search_screen : public rt::Element {
   int v_blink = 0;           // frames, for the caret
   std::uint64_t v_born = 0;  // the frame that opened it
   int v_surface = -1;        // the screen as it was when the search opened, -1 none
+  bool v_choosing = false;   // the languages are listed, in place of the hint
 
  private:
   void erase();
@@ -65,12 +68,18 @@ class search_screen : public rt::Element {
   void take_pointer();
   double left() const;  // the screen's left edge in the scene, as it slides
   double row_y(std::size_t i) const;
+  // The languages are listed: the field is empty and the list was opened.
+  bool choosing() const { return v_choosing && v_query.empty(); }
+  std::size_t row_count() const;
+  void tap_language(double sx, double sy);
+  void draw_languages(rt::Canvas& canvas, double l, double W, double H);
+  void describe_languages(rt::Semantics& out, double l, double W, double H) const;
 
   // The texts as last laid out; a row's in the slot of its place on the
   // screen, so a screen of results at rest is not laid out again.
   static constexpr std::size_t row_slots = 16;
   std::array<rt::TextCache, row_slots> label_text_, path_text_;
-  rt::TextCache field_text_, note_text_, corrected_text_;
+  rt::TextCache field_text_, note_text_, corrected_text_, language_text_, language_note_;
   // The correction's line, made with each search, and as said in the last
   // two descriptions.
   std::string corrected_line_;

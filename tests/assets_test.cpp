@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/embedded.h"
+#include "app/font_source.h"
 #include "app/font_table.h"
 #include "platform/desktop_art/baked_fonts.h"
 #include "platform/desktop_art/raw_art.h"
@@ -25,8 +26,9 @@ TEST(BakedFonts, AreTheFontsALaunchRasterises) {
   ASSERT_TRUE(desktop_art::read_baked_fonts(bake(), 0, common::font_count, baked));
   for (const app::FontDef& def : app::font_table) {
     rt::Font made;
-    ASSERT_TRUE(rt::load_font(app::embedded(def.file), def.size, def.name, made,
-                              def.names_only ? wheel::label_characters() : std::string_view{}));
+    const app::FontSource source = app::font_source(def);
+    ASSERT_TRUE(rt::load_font(app::embedded(source.file), def.size, def.name, made, source.only,
+                              source.extra));
     const rt::Font& b = baked[def.id];
     SCOPED_TRACE(def.name + std::string(" ") + std::to_string(def.size));
     EXPECT_EQ(b.name, made.name);
@@ -36,11 +38,13 @@ TEST(BakedFonts, AreTheFontsALaunchRasterises) {
     EXPECT_EQ(b.atlas_width, made.atlas_width);
     EXPECT_EQ(b.atlas_height, made.atlas_height);
     EXPECT_TRUE(b.atlas == made.atlas);
+    EXPECT_EQ(b.codes, made.codes);
+    ASSERT_EQ(b.glyphs.size(), made.glyphs.size());
     for (std::size_t g = 0; g < made.glyphs.size(); ++g) {
       const rt::Glyph &x = b.glyphs[g], &y = made.glyphs[g];
       EXPECT_TRUE(x.x0 == y.x0 && x.y0 == y.y0 && x.x1 == y.x1 && x.y1 == y.y1 && x.u0 == y.u0 &&
                   x.v0 == y.v0 && x.u1 == y.u1 && x.v1 == y.v1 && x.advance == y.advance)
-          << "glyph " << static_cast<char>(rt::Font::first_char + g);
+          << "glyph " << g;
     }
   }
 }

@@ -2,6 +2,8 @@
 // character it uses in its fonts, its labels and cards fitting as the
 // screens draw them; the reader's preferred languages choosing one; a
 // language's text that is not one refused with where and why.
+#include "lexicon/language.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "app/embedded_language.h"
 #include "app/font_table.h"
 #include "lexicon/content.h"
-#include "lexicon/language.h"
 #include "lexicon/texts.h"
 #include "platform/headless/headless.h"
 #include "runtime/settings.h"
@@ -73,13 +74,16 @@ TEST(Languages, EachIsCompleteAndEveryCharacterIsInItsFonts) {
     EXPECT_GE(l->words.size(), 40u);
 
     // Every character of its texts drawn as itself by every font, the
-    // wheel's fonts those of its labels.
+    // wheel's fonts those of its labels, and the languages' own names by
+    // theirs.
     std::vector<rt::Font> fonts(app::font_count);
     const char* failed = nullptr;
     ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, &failed, true))
         << failed;
     for (const app::FontDef& def : app::font_table) {
-      const std::string_view chars = def.names_only ? l->label_characters : l->characters;
+      const std::string_view chars = def.id == common::font_language ? lexicon::language_names()
+                                     : def.names_only                ? l->label_characters
+                                                                     : l->characters;
       std::string missing;
       for (const std::string& c : characters_of(chars)) {
         std::size_t at = 0;
@@ -101,7 +105,8 @@ TEST(Languages, LabelsAndCardsFitAsTheScreensDrawThem) {
     LanguageOn on(l);
     std::vector<rt::Font> fonts(app::font_count);
     ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, nullptr, true));
-    const rt::Font &button = fonts[common::font_button], &header = fonts[common::font_textbox_header],
+    const rt::Font &button = fonts[common::font_button],
+                   &header = fonts[common::font_textbox_header],
                    &body = fonts[common::font_textbox_body];
     const double body_top = 8 * body.size, body_room = card.height - 24 - body_top;
     const double bar_room = bar.width - 48, header_room = card.width - 32;
@@ -168,8 +173,10 @@ TEST(Languages, ATextThatIsNoLanguageIsRefusedSayingWhereAndWhy) {
       {"es", "[language]\nname = Español\n[labels]\ntree_9 = X\n", "line 4: tree_9 is no node"},
       {"es", "[language]\nname = E\n[definitions]\ntree_0_1 = X\n", "line 4: tree_0_1 is a list"},
       {"es", "[language]\nname = E\n[texts]\nnope = X\n", "line 4: nope is no text"},
-      {"es", "[language]\nname = E\n[labels]\ntree_0_1 = A\ntree_0_1 = B\n", "line 5: tree_0_1 is given twice"},
-      {"es", "[language]\nname = E\n[words]\nmango = tree_0_1 tree_x\n", "line 4: tree_x is no node"},
+      {"es", "[language]\nname = E\n[labels]\ntree_0_1 = A\ntree_0_1 = B\n",
+       "line 5: tree_0_1 is given twice"},
+      {"es", "[language]\nname = E\n[words]\nmango = tree_0_1 tree_x\n",
+       "line 4: tree_x is no node"},
       {"es", "name = E\n", "line 1: not a 'key = value' line of a section"},
       {"es", "[language\n", "line 1: a section's name ends with ']'"},
       {"es", "[language]\nname =\n", "line 2: no text after '='"},

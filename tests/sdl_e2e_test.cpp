@@ -30,6 +30,7 @@
 #include "notices/whats_new.h"
 #include "platform/desktop_art/desktop_art.h"
 #include "platform/headless/replay.h"
+#include "platform/sdl/desktop_language.h"
 #include "platform/sdl/opaque_area.h"
 #include "platform/sdl/resample.h"
 #include "platform/sdl/sdl_display.h"
@@ -441,6 +442,58 @@ TEST_P(SdlWheel, SwitchesToTheWheelFlicksItAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SdlWheel, testing::Values(Device::mouse, Device::finger),
                          [](const testing::TestParamInfo<Device>& row) { return name(row.param); });
+
+// The search tab, then the language button under the hint, then Español:
+// the choice is kept beside the release marker and the app asks to start
+// again, which then speaks Spanish.
+TEST_F(SdlApp, AChosenLanguageIsKeptAndTheNextLaunchSpeaksIt) {
+  const auto node = [&](std::string_view label) -> const rt::SemanticNode* {
+    for (const rt::SemanticNode& n : app_->game().semantics().nodes)
+      if (n.label == label) return &n;
+    return nullptr;
+  };
+  const auto tap_node = [&](std::string_view label) {
+    const rt::SemanticNode* n = node(label);
+    ASSERT_NE(n, nullptr) << label;
+    tap(Device::mouse, (n->x0 + n->x1) / 2 - app_->game().draw_list().view_x,
+        (n->y0 + n->y1) / 2 - app_->game().draw_list().view_y);
+    frames(40);
+  };
+  frames(30);
+  tap_node("Search flavours");
+  ASSERT_TRUE(app_->game().search_open());
+  tap_node("Language: English");
+  ASSERT_NE(node("Español"), nullptr) << "the list of languages, each in its own name";
+  ASSERT_NE(node("Tiếng Việt"), nullptr);
+  tap_node("English");  // the one on: back to the hint
+  EXPECT_NE(node("Language: English"), nullptr);
+  EXPECT_TRUE(app_->language_wanted().empty());
+  tap_node("Language: English");
+  tap_node("Español");
+  EXPECT_EQ(app_->language_wanted(), "es");
+  app_.reset();
+
+  const std::string path = std::string(getenv("XDG_DATA_HOME")) + "/flavour-tree/settings.ini";
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(text, "[version]\nnumber=120\n[language]\ncode=es\n")
+      << "the marker reads as before, in this release and an older one";
+  sdl::LanguageChoice choice;
+  choice.settings_path = path;
+  ASSERT_EQ(sdl::choose_language(choice), "es");
+  ASSERT_TRUE(sdl::use_language("es"));
+  rt::Assets spanish;
+  ASSERT_TRUE(desktop_art::load_assets(spanish));
+  art_ = &spanish;
+  open();
+  dismiss_disclaimer();
+  frames(30);
+  EXPECT_EQ(app_->game().semantics().title, "INICIO");
+  EXPECT_NE(node("FRUTAL"), nullptr);
+  app_.reset();
+  ASSERT_TRUE(sdl::use_language("en"));
+  art_ = &assets();
+}
 
 // Typing through SDL's text input, as any layout and its dead keys make it:
 // a letter on the list opens the search with it, Backspace edits and on an

@@ -39,7 +39,9 @@ std::vector<std::string> system_languages() {
 }  // namespace
 
 std::string choose_language(const LanguageChoice& choice) {
-  const auto code = [](int i) { return std::string(lexicon::languages[static_cast<std::size_t>(i)].code); };
+  const auto code = [](int i) {
+    return std::string(lexicon::languages[static_cast<std::size_t>(i)].code);
+  };
   if (choice.replay) return choice.settings ? chosen_in(*choice.settings).value_or("en") : "en";
   if (!choice.asked.empty()) return std::string(choice.asked);
   FileSettings file(choice.settings_path);

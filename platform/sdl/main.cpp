@@ -7,9 +7,13 @@
 //   FLAVOUR_TREE_DISPLAY=WIDTHxHEIGHT   e.g. FLAVOUR_TREE_DISPLAY=1440x3120
 //
 // The window takes that display's shape, shrunk to fit the desktop if need be.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "app/address.h"
@@ -28,6 +32,16 @@ constexpr const char* usage =
     "                     --language CODE | --record FILE | --replay FILE]\n"
     "CODE: en es pt-BR fr de it id vi ja ko zh-Hans\n"
     "\n";
+
+// The app again, in the language the settings now keep, on its first list:
+// of the launch's own switches only --reduced-motion carries over.
+void relaunch(bool reduced_motion) {
+  char self[] = "flavour_tree", still[] = "--reduced-motion";
+  char* args[] = {self, reduced_motion ? still : nullptr, nullptr};
+  execv("/proc/self/exe", args);
+  std::fprintf(stderr, "flavour_tree: cannot start again in the chosen language: %s\n",
+               std::strerror(errno));
+}
 
 // The usage, then what the app is and does in the language it speaks.
 void print_help(std::FILE* to) {
@@ -122,7 +136,7 @@ int main(int argc, char** argv) {
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   sdl::OpenFailure failure;
-  const auto platform = sdl::Platform::open(assets, seed, &failure, session);
+  auto platform = sdl::Platform::open(assets, seed, &failure, session);
   if (!platform) {
     if (failure.kind == sdl::OpenError::no_display) {
       std::fprintf(stderr,
@@ -136,11 +150,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->run();
+  const bool again = !platform->language_wanted().empty();
+  platform.reset();  // its settings saved before the next launch reads them
   if (record_path) {
     if (!files::write_session(record_path, record)) {
       std::fprintf(stderr, "flavour_tree: cannot write the session to %s\n", record_path);
       return 1;
     }
   }
+  if (again) relaunch(session.reduced_motion);
   return 0;
 }

@@ -220,13 +220,14 @@ void Platform::place_window() {
 void Platform::run() {
   const std::uint64_t start = SDL_GetPerformanceCounter();
   std::int64_t counted_us = 0;
-  while (!game_->ended()) {
+  while (!game_->ended() && game_->language_wanted().empty()) {
     pump_events();
     if (game_->ended()) break;
     const std::int64_t now_us = elapsed_us(start);
     const int due = clock_.advance(now_us - counted_us);
     counted_us = now_us;
-    for (int i = 0; i < due && !game_->ended(); ++i) step_and_draw();
+    for (int i = 0; i < due && !game_->ended() && game_->language_wanted().empty(); ++i)
+      step_and_draw();
     if (game_->ended()) break;
     if (due > 0) {
       renderer_->present();

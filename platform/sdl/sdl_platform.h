@@ -58,7 +58,10 @@ class Platform {
 
   // Runs the app at 60 logical frames a second until it ends or the window
   // is closed.
+  // Runs until the app ends, or until the user chooses another language
+  // (language_wanted), which the app must be started again to speak.
   void run();
+  std::string_view language_wanted() const { return game_->language_wanted(); }
 
   // Step by step: polls SDL's events into the next frame's input; runs one
   // logical frame, draws and presents it, without waiting.
