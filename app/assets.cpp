@@ -103,7 +103,7 @@ bool ArtDecoder::load_fonts(std::vector<rt::Font>& fonts, int first, int last, c
     const FontDef& def = font_table[i];
     const FontSource source = font_source(def);
     if (!rt::load_font(embedded(source.file), def.size, def.name, fonts[def.id], source.only,
-                       source.extra)) {
+                       source.extra, embedded(source.more))) {
       if (error) *error = def.name;
       return false;
     }

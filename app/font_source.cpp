@@ -16,13 +16,25 @@ const char* face_for(const FontDef& def, lexicon::Script script, std::string_vie
 }
 
 FontSource font_source(const FontDef& def) {
-  if (def.id == common::font_language) return {def.file, lexicon::language_names(), {}};
+  if (def.id == common::font_language) return {def.file, lexicon::language_names(), {}, {}};
   const lexicon::Language* l = lexicon::language();
-  if (!l) return {def.file, def.names_only ? wheel::label_characters() : std::string_view{}, {}};
+  if (!l)
+    return {def.file, def.names_only ? wheel::label_characters() : std::string_view{}, {}, {}};
   const lexicon::LanguageInfo& info = lexicon::languages[static_cast<std::size_t>(l->index)];
-  return {face_for(def, info.script, info.code),
-          def.names_only ? std::string_view(l->label_characters) : std::string_view{},
-          l->characters};
+  const char* face = face_for(def, info.script, info.code);
+  // The browser has Inter's ASCII built in and downloads a language's other
+  // letters as a face of their own: Inter-Regular-es.otf.
+  std::string more;
+  if (info.script == lexicon::Script::latin) {
+    const std::string_view f = face;
+    more.assign(f.substr(0, f.rfind('.'))).append("-").append(info.code).append(".otf");
+  }
+  // Only the body's face draws every character; the others draw labels,
+  // headers and what is typed.
+  const bool body = std::string_view(face).find("Regular") != std::string_view::npos;
+  return {face, def.names_only ? std::string_view(l->label_characters) : std::string_view{},
+          body ? std::string_view(l->characters) : std::string_view(l->bold_characters),
+          std::move(more)};
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // with its accented letters too; Chinese, Japanese and Korean their own
 // Noto Sans CJK faces, cut down at build time to the language's characters.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "app/font_table.h"
@@ -15,6 +16,7 @@ struct FontSource {
   const char* file;        // an embedded font file
   std::string_view only;   // just these characters, when not empty
   std::string_view extra;  // beyond printable ASCII
+  std::string more;        // a face with the characters file lacks, when provided
 };
 
 // The embedded face a font has in a script: Noto Sans CJK's bold for the

@@ -198,6 +198,13 @@ std::optional<Language> read_language(std::string_view code, std::string_view te
     }
   for (const LanguageWord& w : out.words) gather(w.words, out.characters);
   gather(out.own_name, out.characters);
+  out.bold_characters = out.label_characters;
+  for (const LanguageWord& w : out.words) gather(w.words, out.bold_characters);
+  for (Text t : {Text::start, Text::home, Text::disclaimer_header, Text::whats_new_header,
+                 Text::wheel_unavailable_header, Text::find_a_flavour, Text::like, Text::language,
+                 Text::showing_results_for, Text::result_like})
+    gather(out.texts[static_cast<std::size_t>(t)], out.bold_characters);
+  gather(out.own_name, out.bold_characters);
   return out;
 }
 

@@ -77,6 +77,10 @@ struct Language {
   std::string characters;
   // Just those of its labels, for the wheel's names.
   std::string label_characters;
+  // Those of what the faces other than the body's draw: labels, headers,
+  // everyday words (what is typed), the breadcrumb's and the search's own
+  // words.
+  std::string bold_characters;
 };
 
 // Reads a language's text. Returns nothing, with the first fault and its

@@ -30,43 +30,54 @@ double Font::line_width(std::string_view line) const {
 }
 
 bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
-               std::string_view only, std::string_view extra) {
+               std::string_view only, std::string_view extra, std::span<const std::uint8_t> more) {
   out = Font{};
   if (data.empty() || size <= 0) return false;
-  stbtt_fontinfo info;
+  stbtt_fontinfo info, more_info;
   const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return false;
+  const int more_offset = more.empty() ? -1 : stbtt_GetFontOffsetForIndex(more.data(), 0);
+  const bool has_more =
+      more_offset >= 0 && stbtt_InitFont(&more_info, more.data(), more_offset) != 0;
 
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
 
   // The characters to rasterise: printable ASCII and the extra ones, or the
-  // chosen few; beyond ASCII only those the font has a glyph for.
-  std::vector<int> codes;
+  // chosen few; beyond ASCII only those a face has a glyph for, from the
+  // second face those the first lacks.
+  std::vector<int> codes, more_codes;
   for (int c = Font::first_char; c <= Font::last_char; ++c)
     if (only.empty() || c == '?' || only.find(static_cast<char>(c)) != std::string_view::npos)
       codes.push_back(c);
   const std::string_view beyond = only.empty() ? extra : only;
   for (std::size_t i = 0; i < beyond.size();) {
     const unsigned c = utf8_next(beyond, i);
-    if (c >= 0x80 && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0) out.codes.push_back(c);
+    if (c >= 0x80 && (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0 ||
+                      (has_more && stbtt_FindGlyphIndex(&more_info, static_cast<int>(c)) != 0)))
+      out.codes.push_back(c);
   }
   std::sort(out.codes.begin(), out.codes.end());
   out.codes.erase(std::unique(out.codes.begin(), out.codes.end()), out.codes.end());
-  codes.insert(codes.end(), out.codes.begin(), out.codes.end());
+  for (const char32_t c : out.codes)
+    (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0 ? codes : more_codes)
+        .push_back(static_cast<int>(c));
   out.glyphs.resize(Font::ascii_count + out.codes.size());
 
-  std::vector<stbtt_packedchar> packed(codes.size());
-  stbtt_pack_range range{};
-  range.font_size = STBTT_POINT_SIZE(static_cast<float>(size));
+  std::vector<stbtt_packedchar> packed(codes.size()), more_packed(more_codes.size());
+  std::array<stbtt_pack_range, 2> ranges{};
+  ranges[0].font_size = ranges[1].font_size = STBTT_POINT_SIZE(static_cast<float>(size));
   const bool all_ascii = only.empty() && out.codes.empty();
   if (all_ascii)
-    range.first_unicode_codepoint_in_range = Font::first_char;  // as stbtt_PackFontRange
+    ranges[0].first_unicode_codepoint_in_range = Font::first_char;  // as stbtt_PackFontRange
   else
-    range.array_of_unicode_codepoints = codes.data();
-  range.num_chars = static_cast<int>(codes.size());
-  range.chardata_for_range = packed.data();
+    ranges[0].array_of_unicode_codepoints = codes.data();
+  ranges[0].num_chars = static_cast<int>(codes.size());
+  ranges[0].chardata_for_range = packed.data();
+  ranges[1].array_of_unicode_codepoints = more_codes.data();
+  ranges[1].num_chars = static_cast<int>(more_codes.size());
+  ranges[1].chardata_for_range = more_packed.data();
 
   // Pack into a square-ish atlas, growing until everything fits.
   int side = only.empty() ? 256 : 64;
@@ -74,7 +85,8 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
     out.atlas.assign(static_cast<std::size_t>(side) * side, 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, out.atlas.data(), side, side, 0, 1, nullptr)) return false;
-    const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, &range, 1);
+    int ok = stbtt_PackFontRanges(&pc, data.data(), 0, ranges.data(), 1);
+    if (ok && !more_codes.empty()) ok = stbtt_PackFontRanges(&pc, more.data(), 0, &ranges[1], 1);
     stbtt_PackEnd(&pc);
     if (ok) break;
     if (side >= 4096) {
@@ -88,20 +100,24 @@ bool load_font(std::span<const std::uint8_t> data, double size, std::string name
   out.ascent = ascent * scale;
   out.line_height = (ascent - descent + gap) * scale;
   out.atlas_width = out.atlas_height = side;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
-    Glyph& g =
-        out.glyphs[static_cast<std::size_t>(out.glyph_index(static_cast<char32_t>(codes[i])))];
-    g.x0 = p.xoff;
-    g.y0 = p.yoff;
-    g.x1 = p.xoff2;
-    g.y1 = p.yoff2;
-    g.u0 = static_cast<float>(p.x0) / side;
-    g.v0 = static_cast<float>(p.y0) / side;
-    g.u1 = static_cast<float>(p.x1) / side;
-    g.v1 = static_cast<float>(p.y1) / side;
-    g.advance = p.xadvance;
-  }
+  const auto place = [&](const std::vector<int>& from, const std::vector<stbtt_packedchar>& got) {
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const stbtt_packedchar& p = got[i];
+      Glyph& g =
+          out.glyphs[static_cast<std::size_t>(out.glyph_index(static_cast<char32_t>(from[i])))];
+      g.x0 = p.xoff;
+      g.y0 = p.yoff;
+      g.x1 = p.xoff2;
+      g.y1 = p.yoff2;
+      g.u0 = static_cast<float>(p.x0) / side;
+      g.v0 = static_cast<float>(p.y0) / side;
+      g.u1 = static_cast<float>(p.x1) / side;
+      g.v1 = static_cast<float>(p.y1) / side;
+      g.advance = p.xadvance;
+    }
+  };
+  place(codes, packed);
+  place(more_codes, more_packed);
   return true;
 }
 

@@ -47,10 +47,12 @@ struct Font {
 // (and leaves out empty) when the data is not a usable font. Printable ASCII
 // is rasterised, and the characters of `extra` (UTF-8) beyond it. With `only`
 // (UTF-8), just those characters (and '?') are, for a small atlas; the others
-// draw nothing. A character the font has no glyph for is left out: it draws
-// as '?'.
+// draw nothing. A character the font has no glyph for is taken from `more`,
+// a second face of the same design (the browser's download of a language's
+// letters beside its ASCII), or else left out: it draws as '?'.
 bool load_font(std::span<const std::uint8_t> data, double size, std::string name, Font& out,
-               std::string_view only = {}, std::string_view extra = {});
+               std::string_view only = {}, std::string_view extra = {},
+               std::span<const std::uint8_t> more = {});
 
 // One laid-out line: [begin, end) of the text, and its width at scale 1.
 struct TextLine {

@@ -28,7 +28,7 @@ TEST(BakedFonts, AreTheFontsALaunchRasterises) {
     rt::Font made;
     const app::FontSource source = app::font_source(def);
     ASSERT_TRUE(rt::load_font(app::embedded(source.file), def.size, def.name, made, source.only,
-                              source.extra));
+                              source.extra, app::embedded(source.more)));
     const rt::Font& b = baked[def.id];
     SCOPED_TRACE(def.name + std::string(" ") + std::to_string(def.size));
     EXPECT_EQ(b.name, made.name);

@@ -12,6 +12,7 @@
 #include "app/art_decoder.h"
 #include "app/assets.h"
 #include "app/embedded_language.h"
+#include "app/font_source.h"
 #include "app/font_table.h"
 #include "lexicon/content.h"
 #include "lexicon/texts.h"
@@ -81,9 +82,14 @@ TEST(Languages, EachIsCompleteAndEveryCharacterIsInItsFonts) {
     ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, &failed, true))
         << failed;
     for (const app::FontDef& def : app::font_table) {
-      const std::string_view chars = def.id == common::font_language ? lexicon::language_names()
-                                     : def.names_only                ? l->label_characters
-                                                                     : l->characters;
+      // The body's face every character; the others those of labels,
+      // headers and typing.
+      const app::FontSource source = app::font_source(def);
+      const std::string_view chars = source.only.empty() ? source.extra : source.only;
+      EXPECT_GE(chars.size(), def.id == common::font_language ? lexicon::language_names().size()
+                              : def.names_only                ? l->label_characters.size()
+                              : def.id == common::font_textbox_body ? l->characters.size()
+                                                                    : l->bold_characters.size());
       std::string missing;
       for (const std::string& c : characters_of(chars)) {
         std::size_t at = 0;

@@ -98,7 +98,7 @@ bool fonts_at(double scale, std::span<const rt::Font> base, const std::vector<bo
       continue;
     const app::FontSource source = app::font_source(def);
     if (!rt::load_font(app::embedded(source.file), def.size * scale, def.name, out[def.id],
-                       source.only, source.extra))
+                       source.only, source.extra, app::embedded(source.more)))
       return false;
   }
   return true;

@@ -518,7 +518,7 @@ FT_EXPORT(ft_font_at) const void* ft_font_at(int id, double scale) {
   f = {};
   const app::FontSource source = app::font_source(def);
   if (!rt::load_font(app::embedded(source.file), def.size * scale, def.name, f, source.only,
-                     source.extra))
+                     source.extra, app::embedded(source.more)))
     return nullptr;
   core.device_font = {f.atlas_width, f.atlas_height, address(f.atlas.data()),
                       address(f.glyphs.data()), static_cast<std::uint32_t>(f.glyphs.size())};
