@@ -29,11 +29,13 @@ FontSource font_source(const FontDef& def) {
     const std::string_view f = face;
     more.assign(f.substr(0, f.rfind('.'))).append("-").append(info.code).append(".otf");
   }
-  // Only the body's face draws every character; the others draw labels,
-  // headers and what is typed.
-  const bool body = std::string_view(face).find("Regular") != std::string_view::npos;
-  return {face, def.names_only ? std::string_view(l->label_characters) : std::string_view{},
-          body ? std::string_view(l->characters) : std::string_view(l->bold_characters),
+  // Only the body's face draws every character; Inter's bold draws headers
+  // and labels alone, the others labels, headers and what is typed.
+  const std::string_view f = face;
+  const std::string_view chars = f.find("Regular") != std::string_view::npos ? l->characters
+                                 : f == "Inter-Bold.otf"                     ? l->header_characters
+                                                                             : l->bold_characters;
+  return {face, def.names_only ? std::string_view(l->label_characters) : std::string_view{}, chars,
           std::move(more)};
 }
 

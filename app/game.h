@@ -112,6 +112,8 @@ class Game {
   // A language the user chose in the app ("de"), already kept in the
   // settings: the host starts the app again, in it. Empty until one is.
   std::string_view language_wanted() const { return globals_.language_wanted; }
+  // The host has turned it on (the browser can, without starting again).
+  void language_taken() { globals_.language_wanted = {}; }
   // The window was closed: end now, running the app-end handlers.
   void close();
   // Frames run since the start.

@@ -26,9 +26,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A node by its name, which a language's text may give without the start
+// every name shares ("0_1_berry" for tree_0_1_berry): the browser's download
+// is the smaller for it.
 int node_place(std::string_view name) {
-  for (std::size_t i = 0; i < nodes.size(); ++i)
-    if (nodes[i].name == name) return static_cast<int>(i);
+  constexpr std::string_view common = "tree_0";
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const std::string_view n = nodes[i].name;
+    if (n == name || (n.size() > common.size() + 1 && n.substr(0, common.size()) == common &&
+                      n.substr(common.size() + 1) == name))
+      return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -198,6 +206,9 @@ std::optional<Language> read_language(std::string_view code, std::string_view te
     }
   for (const LanguageWord& w : out.words) gather(w.words, out.characters);
   gather(out.own_name, out.characters);
+  out.header_characters = out.label_characters;
+  for (Text t : {Text::disclaimer_header, Text::whats_new_header, Text::wheel_unavailable_header})
+    gather(out.texts[static_cast<std::size_t>(t)], out.header_characters);
   out.bold_characters = out.label_characters;
   for (const LanguageWord& w : out.words) gather(w.words, out.bold_characters);
   for (Text t : {Text::start, Text::home, Text::disclaimer_header, Text::whats_new_header,

@@ -81,6 +81,8 @@ struct Language {
   // everyday words (what is typed), the breadcrumb's and the search's own
   // words.
   std::string bold_characters;
+  // Those of labels and headers alone: what the headers' face draws.
+  std::string header_characters;
 };
 
 // Reads a language's text. Returns nothing, with the first fault and its

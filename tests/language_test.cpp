@@ -12,7 +12,6 @@
 #include "app/art_decoder.h"
 #include "app/assets.h"
 #include "app/embedded_language.h"
-#include "app/font_source.h"
 #include "app/font_table.h"
 #include "lexicon/content.h"
 #include "lexicon/texts.h"
@@ -81,15 +80,37 @@ TEST(Languages, EachIsCompleteAndEveryCharacterIsInItsFonts) {
     const char* failed = nullptr;
     ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, &failed, true))
         << failed;
+    // What each font draws in this language.
+    const auto text = [&](lexicon::Text t) { return std::string(lexicon::text(t)); };
+    std::string labels, words, definitions;
+    for (const std::string& x : l->labels) labels += x;
+    for (const lexicon::LanguageWord& w : l->words) words += w.words;
+    for (const std::string& x : l->definitions) definitions += x;
+    const std::string headers = text(lexicon::Text::disclaimer_header) +
+                                text(lexicon::Text::whats_new_header) +
+                                text(lexicon::Text::wheel_unavailable_header);
+    const auto drawn = [&](const app::FontDef& def) -> std::string {
+      switch (def.id) {
+        case common::font_button:
+          return labels + words + text(lexicon::Text::find_a_flavour);
+        case common::font_textbox_header:
+          return labels + headers;
+        case common::font_textbox_body:
+          return definitions + text(lexicon::Text::disclaimer_body) +
+                 text(lexicon::Text::whats_new_body) + text(lexicon::Text::wheel_unavailable_body) +
+                 text(lexicon::Text::search_hint) + text(lexicon::Text::no_match);
+        case common::font_history:
+          return labels + words + text(lexicon::Text::start) + text(lexicon::Text::home) +
+                 text(lexicon::Text::like) + text(lexicon::Text::language) +
+                 text(lexicon::Text::showing_results_for);
+        case common::font_language:
+          return std::string(lexicon::language_names());
+        default:
+          return labels;  // the wheel's names
+      }
+    };
     for (const app::FontDef& def : app::font_table) {
-      // The body's face every character; the others those of labels,
-      // headers and typing.
-      const app::FontSource source = app::font_source(def);
-      const std::string_view chars = source.only.empty() ? source.extra : source.only;
-      EXPECT_GE(chars.size(), def.id == common::font_language ? lexicon::language_names().size()
-                              : def.names_only                ? l->label_characters.size()
-                              : def.id == common::font_textbox_body ? l->characters.size()
-                                                                    : l->bold_characters.size());
+      const std::string chars = drawn(def);
       std::string missing;
       for (const std::string& c : characters_of(chars)) {
         std::size_t at = 0;

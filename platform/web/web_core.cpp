@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/art_decoder.h"
 #include "app/assets.h"
 #include "app/embedded.h"
+#include "app/embedded_language.h"
 #include "app/font_source.h"
 #include "app/font_table.h"
 #include "app/game.h"
+#include "lexicon/language.h"
+#include "lexicon/texts.h"
 #include "platform/web/web_api.h"
 #include "platform/web/web_layout.h"
 #include "platform/web/web_settings.h"
@@ -498,6 +502,102 @@ FT_EXPORT(ft_font_count) int ft_font_count() { return core.game ? app::font_coun
 FT_EXPORT(ft_font_info) const void* ft_font_info(int id) {
   if (!core.game || id < 0 || id >= app::font_count) return nullptr;
   return &core.fonts[id];
+}
+
+// The languages. The host tells the core the browser's preferred ones
+// (navigator.languages, a tag a line) before asking which to speak; it
+// fetches that language's text and letters after the first frame, gives
+// them (ft_provide: lang-CODE.ini, then its faces by the names the fonts
+// look for) and turns it on (ft_set_language), then makes its font
+// textures again. A language chosen in the app is asked of the host the
+// same way (ft_language_wanted).
+std::vector<std::string> preferred;
+std::string language_code;  // the answer of ft_language_choice
+std::string texts_text;     // ft_texts
+
+FT_EXPORT(ft_preferred_languages)
+void ft_preferred_languages(const char* text, std::uint32_t length) {
+  preferred.clear();
+  const std::string_view all(text ? text : "", text ? length : 0);
+  for (std::size_t at = 0; at <= all.size();) {
+    const std::size_t end = std::min(all.find('\n', at), all.size());
+    if (end > at && preferred.size() < 32) preferred.emplace_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
+// The settings' choice, or else the first preferred language the app has.
+FT_EXPORT(ft_language_choice) const char* ft_language_choice() {
+  const std::string kept = rt::Settings(&core.settings).read_text("language", "code", "");
+  if (lexicon::language_index(kept) >= 0) {
+    language_code = kept;
+  } else {
+    const std::vector<std::string_view> tags(preferred.begin(), preferred.end());
+    language_code = lexicon::languages[static_cast<std::size_t>(lexicon::pick_language(tags))].code;
+  }
+  return language_code.c_str();
+}
+FT_EXPORT(ft_language_choice_length) std::uint32_t ft_language_choice_length() {
+  return static_cast<std::uint32_t>(language_code.size());
+}
+
+FT_EXPORT(ft_provide)
+int ft_provide(const char* name, std::uint32_t name_length, const std::uint8_t* bytes,
+               std::uint32_t length) {
+  if (!name || name_length == 0 || name_length > 256 || (!bytes && length > 0)) return 0;
+  app::provide_file({name, name_length}, {bytes, length});
+  return 1;
+}
+
+// The language of this code on, its fonts made again; 0 when its text is
+// not provided or cannot be read (the app stays in its language).
+FT_EXPORT(ft_set_language) int ft_set_language(const char* code, std::uint32_t length) {
+  if (!core.game) return 0;
+  const int index = lexicon::language_index({code ? code : "", code ? length : 0});
+  if (index < 0) return 0;
+  const lexicon::Language* l = app::embedded_language(index);
+  if (index != lexicon::english && !l) return 0;
+  lexicon::set_language(l);
+  core.game->language_taken();
+  app::plain_decoder().load_fonts(core.assets.fonts, 0, app::font_count, nullptr, true);
+  for (int i = 0; i < app::font_count; ++i) {
+    const rt::Font& f = core.assets.fonts[i];
+    core.fonts[i] = {f.atlas_width, f.atlas_height, address(f.atlas.data())};
+  }
+  return 1;
+}
+
+FT_EXPORT(ft_language) const char* ft_language() {
+  const lexicon::Language* l = lexicon::language();
+  return lexicon::languages[static_cast<std::size_t>(l ? l->index : lexicon::english)].code.data();
+}
+FT_EXPORT(ft_language_length) std::uint32_t ft_language_length() {
+  const lexicon::Language* l = lexicon::language();
+  return static_cast<std::uint32_t>(
+      lexicon::languages[static_cast<std::size_t>(l ? l->index : lexicon::english)].code.size());
+}
+FT_EXPORT(ft_language_wanted) const char* ft_language_wanted() {
+  return core.game ? core.game->language_wanted().data() : "";
+}
+FT_EXPORT(ft_language_wanted_length) std::uint32_t ft_language_wanted_length() {
+  return core.game ? static_cast<std::uint32_t>(core.game->language_wanted().size()) : 0;
+}
+
+// The app's own texts in the language on, "key=text" a line (a text's line
+// breaks as \n), for what the page itself says.
+FT_EXPORT(ft_texts) const char* ft_texts() {
+  texts_text.clear();
+  for (int i = 0; i < lexicon::text_count; ++i) {
+    texts_text += lexicon::texts[static_cast<std::size_t>(i)].key;
+    texts_text += '=';
+    for (char c : lexicon::text(static_cast<lexicon::Text>(i)))
+      texts_text += c == '\n' ? std::string_view("\\n") : std::string_view(&c, 1);
+    texts_text += '\n';
+  }
+  return texts_text.c_str();
+}
+FT_EXPORT(ft_texts_length) std::uint32_t ft_texts_length() {
+  return static_cast<std::uint32_t>(texts_text.size());
 }
 
 // The host draws sprites that hold text finer: the draw list says how
