@@ -69,6 +69,8 @@ endforeach()
 set(listed "")
 foreach(f IN LISTS files)
   get_filename_component(ext "${f}" LAST_EXT)
+  get_filename_component(dir "${OUT}/${f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")  # lang/ for the languages' packs
   if(ext IN_LIST stamped_types)
     file(READ "${STAGE}/${f}" text)
     string(REPLACE "@FT_BUILD@" "${build}" text "${text}")

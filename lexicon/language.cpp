@@ -26,17 +26,13 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// A node by its name, which a language's text may give without the start
-// every name shares ("0_1_berry" for tree_0_1_berry): the browser's download
-// is the smaller for it.
+// A node by its name, or by its id ("105" for BLACKBERRY), as the browser's
+// download names them, the smaller for it.
 int node_place(std::string_view name) {
-  constexpr std::string_view common = "tree_0";
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const std::string_view n = nodes[i].name;
-    if (n == name || (n.size() > common.size() + 1 && n.substr(0, common.size()) == common &&
-                      n.substr(common.size() + 1) == name))
-      return static_cast<int>(i);
-  }
+  int id = name.empty() || name.size() > 3 ? -1 : 0;
+  for (char c : name) id = id >= 0 && c >= '0' && c <= '9' ? id * 10 + (c - '0') : -1;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].name == name || nodes[i].id == id) return static_cast<int>(i);
   return -1;
 }
 

@@ -204,6 +204,9 @@ TEST(Languages, ATextThatIsNoLanguageIsRefusedSayingWhereAndWhy) {
        "line 5: tree_0_1 is given twice"},
       {"es", "[language]\nname = E\n[words]\nmango = tree_0_1 tree_x\n",
        "line 4: tree_x is no node"},
+      {"es", "[language]\nname = E\n[labels]\n999 = X\n", "line 4: 999 is no node"},
+      {"es", "[language]\nname = E\n[labels]\n107 = A\ntree_0_1 = B\n",
+       "line 5: tree_0_1 is given twice"},  // a node by its id is the node by its name
       {"es", "name = E\n", "line 1: not a 'key = value' line of a section"},
       {"es", "[language\n", "line 1: a section's name ends with ']'"},
       {"es", "[language]\nname =\n", "line 2: no text after '='"},

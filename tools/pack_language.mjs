@@ -1,6 +1,5 @@
-// Packs one language for the browser into one file: its text, less what the
-// browser never shows (the desktop's --help, comments) and with its nodes
-// named without the start every name shares and no spaces about '=', then the faces that draw it.
+// Packs one language for the browser into one file: its text, as
+// ft_language_chars readies it, then the faces that draw it.
 // The page fetches one file a language, and it compresses as one.
 //
 //   node tools/pack_language.mjs OUT TEXT FACE...
@@ -15,10 +14,7 @@ if (!out || !text) {
   console.error('usage: node tools/pack_language.mjs OUT TEXT FACE...');
   process.exit(2);
 }
-const lines = readFileSync(text, 'utf8').split('\n')
-  .filter((l) => l.trim() && !l.trimStart().startsWith(';') && !/^desktop_help\s*=/.test(l))
-  .map((l) => l.replace(/\btree_0_/g, '').replace(/^([^=[]*?)\s*=\s*/, '$1='));
-const parts = [[basename(text), Buffer.from(lines.join('\n'), 'utf8')],
+const parts = [[basename(text), readFileSync(text)],
   ...faces.map((f) => [basename(f), readFileSync(f)])];
 const chunks = [Buffer.from('flavour-tree-language 1\n')];
 for (const [name, bytes] of parts) chunks.push(Buffer.from(`${name} ${bytes.length}\n`), bytes);

@@ -18,7 +18,7 @@ import zlib from 'node:zlib';
 
 // What is worth compressing; images that are compressed already are not.
 export const compressible = new Set(['.html', '.css', '.js', '.mjs', '.json', '.webmanifest',
-  '.wasm', '.svg', '.txt']);
+  '.wasm', '.svg', '.txt', '.pack']);
 
 const brotliOptions = { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } };
 const gzipOptions = { level: 9 };

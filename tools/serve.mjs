@@ -32,6 +32,7 @@ const types = {
   '.png': 'image/png',
   '.ico': 'image/x-icon',
   '.txt': 'text/plain; charset=utf-8',
+  '.pack': 'application/octet-stream', // a language's text and faces (tools/pack_language.mjs)
 };
 
 // The encodings the browser accepts, brotli first, from an Accept-Encoding

@@ -8,12 +8,14 @@ import { BackButton } from './back.js';
 import { loadCore } from './core.js';
 import { attachInput } from './input.js';
 import { Mirror } from './mirror.js';
+import { Languages } from './languages.js';
 import { joinTabRound } from './page_controls.js';
 import { Renderer } from './renderer.js';
 import { readSettings, setAside, writeSettings } from './settings.js';
 import { Share } from './share.js';
 import { spriteArt } from './sprite_art.js';
 import { easedEvery, takeWaiting, Updates } from './update.js';
+import { onWords, say } from './words.js';
 
 // This build's number, which the build stamps into the page and this
 // script alike: the page asks for its files by it (sw.js).
@@ -36,17 +38,15 @@ class Failure extends Error {
 const failing = (plain) => (e) => {
   throw new Failure(plain, e);
 };
+// In the language the page speaks when it says them (words.js).
 const plain = {
-  download: 'Flavour Tree could not download its files. Check the connection, then try again.',
-  damaged: 'Flavour Tree\'s files arrived damaged, or this browser cannot run them. ' +
-    'Try again; if it happens again, update the browser.',
-  refused: 'Flavour Tree could not prepare its pictures and lettering. Try again.',
-  noWebGL: 'This browser cannot draw Flavour Tree: it needs WebGL 2, which is switched off or ' +
-    'missing here. Try again, or open the app in another browser.',
-  lostContext: 'Flavour Tree lost the use of the graphics hardware and it did not come back. ' +
-    'Reload to carry on.',
-  other: 'Flavour Tree stopped because something went wrong. Try again.',
-  mixed: 'Flavour Tree was updated while it loaded. Try again to load the new version.',
+  get download() { return say('failed_download'); },
+  get damaged() { return say('failed_damaged'); },
+  get refused() { return say('failed_refused'); },
+  get noWebGL() { return say('failed_no_webgl'); },
+  get lostContext() { return say('failed_lost_context'); },
+  get other() { return say('failed_other'); },
+  get mixed() { return say('failed_mixed'); },
 };
 
 let core = null, renderer = null;
@@ -384,7 +384,7 @@ async function start() {
     core.x.ft_surfaces_lost();
     clearTimeout(gone);
     gone = setTimeout(() => show(plain.lostContext,
-      { button: 'Reload', action: () => location.reload() }), contextGraceMs);
+      { button: say('reload'), action: () => location.reload() }), contextGraceMs);
   });
   canvas.addEventListener('webglcontextrestored', () => {
     clearTimeout(gone);
@@ -405,8 +405,16 @@ async function start() {
   joinTabRound(mirror);
   const address = new Address(core);
   const share = new Share(address);
-  // Once the first frame is on the screen (a task after the one that drew it).
-  ready.then(() => setTimeout(() => drawWheels(later, user), 0));
+  // Once the first frame is on the screen (a task after the one that drew
+  // it): the wheel's art, and the language's pack.
+  const languages = new Languages(core, build, () => renderer.remakeFonts());
+  const canvasLabel = () => canvas.setAttribute('aria-label', say('canvas_label'));
+  canvasLabel();
+  onWords(canvasLabel);
+  ready.then(() => setTimeout(() => {
+    drawWheels(later, user);
+    languages.start();
+  }, 0));
 
   let last = performance.now();
   let shown = ''; // the screen's address, as last read
@@ -422,8 +430,9 @@ async function start() {
         ++frames;
         keepSettings();
         openPage();
+        languages.poll();
         if (core.x.ft_ended()) {
-          back.leave(() => show('Flavour Tree has closed. Tap to open it again.',
+          back.leave(() => show(say('app_closed'),
             { onTap: () => location.reload() }));
           return;
         }
@@ -546,7 +555,7 @@ function fail(e) {
   }
   console.error(e, e.cause ?? '');
   show(e instanceof Failure ? e.plain : plain.other,
-    { button: 'Try again', action: () => location.reload() });
+    { button: say('try_again'), action: () => location.reload() });
   loaded.reject(e);
   wheelsIn.reject(e);
 }

@@ -8,13 +8,9 @@
 // field that takes the pointer (search.js), and its results are a list.
 import { need, readStruct } from './layout.js';
 import { SearchField } from './search.js';
+import { say } from './words.js';
 
-const hints = {
-  list: 'Opens a list',
-  definition: 'Opens its definition',
-  screen: 'Switches screen',
-  page: 'Opens the page beside the app',
-};
+const hints = ['list', 'definition', 'screen', 'page'];
 
 export class Mirror {
   // clientMap gives the mapping from logical points to CSS pixels of the
@@ -331,7 +327,7 @@ function make(n, parent) {
       el.setAttribute('aria-labelledby', el.heading.id);
       el.closeButton = document.createElement('button');
       el.closeButton.type = 'button';
-      el.closeButton.textContent = 'Close';
+      el.closeButton.textContent = say('close');
       break;
     }
     case 'image':
@@ -340,7 +336,7 @@ function make(n, parent) {
       el.tabIndex = -1;
       el.list = document.createElement('ul');
       el.list.className = 'mirror-node';
-      el.list.setAttribute('aria-label', 'Its categories');
+      el.list.setAttribute('aria-label', say('its_categories'));
       break;
     default: // text: a dialog's body, a definition, or one of the wheel's categories
       el = document.createElement(parent?.role === 'image' ? 'li' : 'p');
@@ -356,7 +352,7 @@ function fill(n) {
     case 'button': {
       const said = speakable(n.label);
       if (el.textContent !== said) el.textContent = said;
-      if (hints[n.leads]) el.setAttribute('aria-description', hints[n.leads]);
+      if (hints.includes(n.leads)) el.setAttribute('aria-description', say(`leads_${n.leads}`));
       el.setAttribute('aria-disabled', n.activatable ? 'false' : 'true');
       break;
     }
@@ -373,7 +369,7 @@ function fill(n) {
     case 'image':
       el.setAttribute('aria-label', n.label);
       if (n.arrows)
-        el.setAttribute('aria-description', 'The arrow keys turn it; Home sets it upright');
+        el.setAttribute('aria-description', say('wheel_keys'));
       break;
     default:
       if (el.textContent !== n.label) el.textContent = n.label;

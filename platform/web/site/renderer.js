@@ -179,6 +179,13 @@ export class Renderer {
     }
   }
 
+  // The app speaks another language: its fonts were made again.
+  remakeFonts() {
+    if (this.lost) return;
+    for (const f of this.fonts) if (f) this.free(f.tex);
+    this.makeFonts();
+  }
+
   // The canvas changed size: a new scale takes new atlases, a new frame
   // target, the sprites' art of the old scale let go (staleArt) and the
   // app's targets made again (their contents, copies of

@@ -3,6 +3,8 @@
 // clipboard, which says so. It shows only on a card at rest, and only where
 // either can be done.
 
+import { say as text } from './words.js';
+
 const size = 44; // CSS px a side: a thumb's target
 const gap = 12; // CSS px between the card and the button
 
@@ -36,7 +38,7 @@ export class Share {
     if (!show) return;
     if (card.label !== this.title) {
       this.title = card.label;
-      this.button.setAttribute('aria-label', `Share a link to ${card.label}`);
+      this.button.setAttribute('aria-label', text('share_link', card.label));
     }
     const corner = toClient(card.x1, card.y1);
     const left = `${corner.x - size}px`, top = `${corner.y + gap}px`;
@@ -57,9 +59,9 @@ export class Share {
     }
     try {
       await navigator.clipboard.writeText(url);
-      this.say('Link copied');
+      this.say(text('link_copied'));
     } catch {
-      this.say('The link could not be copied');
+      this.say(text('link_not_copied'));
     }
   }
 

@@ -14,6 +14,11 @@
 // builds' copies. The page asks for its files by its build's number (?b=),
 // so each is served from that build's copies; a build no longer kept is
 // refused rather than mixed with another's.
+//
+// A language's pack (lang/CODE.pack) is kept once a page has asked for it,
+// checked against its listed digest like the rest; a new build keeps the
+// packs the builds before it had, so a language works offline after an
+// update too, and downloads no other language.
 const version = 'unbuilt';
 const cacheName = `flavour-tree-${version}`;
 const files = '@FT_FILES@'.split(' ').map((f) => f.split(':'));
@@ -24,19 +29,42 @@ const pinned = new Set(['app.css', 'main.js', 'fallback.js', 'flavour_tree.wasm'
 const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0'))
   .join('');
 
+const isPack = (file) => file.startsWith('lang/');
+
+// The file of this build, fetched and checked against its digest, into the
+// build's cache.
+async function fetchAndKeep(cache, file, digest) {
+  // The HTTP cache's copy once the server says it is current, never an
+  // unchecked one.
+  const request = new Request(pinned.has(file) || isPack(file) ? `${file}?b=${version}` : file,
+    { cache: 'no-cache' });
+  const response = await fetch(request);
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+  if (got.slice(0, digest.length) !== digest) throw new Error(`${file} is not of build ${version}`);
+  await cache.put(request, response.clone());
+  return response;
+}
+
+// The packs any older build kept: the languages its pages asked for.
+async function packsKept() {
+  const kept = new Set();
+  for (const name of await caches.keys()) {
+    if (!name.startsWith('flavour-tree-') || name === cacheName) continue;
+    for (const request of await (await caches.open(name)).keys()) {
+      const path = new URL(request.url).pathname;
+      const at = path.lastIndexOf('/lang/');
+      if (at >= 0) kept.add(path.slice(at + 1));
+    }
+  }
+  return kept;
+}
+
 async function keep() {
   const cache = await caches.open(cacheName);
-  await Promise.all(files.map(async ([file, digest]) => {
-    // The HTTP cache's copy once the server says it is current, never an
-    // unchecked one.
-    const request = new Request(pinned.has(file) ? `${file}?b=${version}` : file,
-      { cache: 'no-cache' });
-    const response = await fetch(request);
-    if (!response.ok) throw new Error(`${file}: ${response.status}`);
-    const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-    if (got.slice(0, digest.length) !== digest) throw new Error(`${file} is not of build ${version}`);
-    await cache.put(request, response);
-  }));
+  const packs = await packsKept();
+  await Promise.all(files.filter(([file]) => !isPack(file) || packs.has(file))
+    .map(([file, digest]) => fetchAndKeep(cache, file, digest)));
 }
 
 self.addEventListener('install', (e) => {
@@ -82,6 +110,10 @@ async function answer(request, url) {
   if (hit) return hit;
   if (build && build !== version)
     return new Response('', { status: 503, statusText: 'That build of the app is no longer kept' });
+  // A language asked for the first time: kept from now on.
+  const file = url.pathname.slice(url.pathname.lastIndexOf('/lang/') + 1);
+  const listed = isPack(file) && files.find(([f]) => f === file);
+  if (listed) return fetchAndKeep(await caches.open(cacheName), file, listed[1]);
   return fetch(request);
 }
 

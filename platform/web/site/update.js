@@ -8,6 +8,8 @@
 // while the app is in use. The next launch takes the new build before the
 // app starts, when no other page of the app is open.
 
+import { say } from './words.js';
+
 const hourMs = 60 * 60 * 1000;
 // An install that has not started this long after it was asked for is held
 // up by the page's own drawing (check()): the page then draws one frame in
@@ -147,7 +149,9 @@ export class Updates {
   }
 
   show() {
-    this.text.textContent = 'A new version is ready:';
+    this.text.textContent = say('new_version');
+    this.bar.querySelector('#update-reload').textContent = say('reload');
+    this.bar.querySelector('#update-dismiss').setAttribute('aria-label', say('not_now'));
     this.bar.hidden = false;
   }
 
