@@ -1,8 +1,10 @@
 #include "search/find.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "lexicon/language.h"
 #include "runtime/utf8.h"
 #include "search/index.h"
 #include "search/word_forms.h"
@@ -34,28 +36,79 @@ std::string_view plain_letter(unsigned code) {
     for (const auto& r : runs)
       if (code >= r.first && code <= r.last) return r.letter;
   }
+  // Vietnamese: ơ, ư, and the letters with two marks stacked.
+  if (code == 0x1A0 || code == 0x1A1) return "o";
+  if (code == 0x1AF || code == 0x1B0) return "u";
+  if (code >= 0x1EA0 && code <= 0x1EF9) {
+    static constexpr struct {
+      unsigned last;
+      const char* letter;
+    } runs[] = {{0x1EB7, "a"}, {0x1EC7, "e"}, {0x1ECB, "i"},
+                {0x1EE3, "o"}, {0x1EF1, "u"}, {0x1EF9, "y"}};
+    for (const auto& r : runs)
+      if (code <= r.last) return r.letter;
+  }
   return "";
+}
+
+// Chinese, Japanese and Korean, whose words run on without spaces: each of
+// their characters is searched as a word of its own, so a query finds them
+// within words.
+bool searched_alone(unsigned c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3040 && c <= 0x30FF && c != 0x30FB) ||
+         (c >= 0x3130 && c <= 0x318F) || (c >= 0x31F0 && c <= 0x31FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// Half-width katakana as their full-width forms, a following voicing mark
+// joined to the kana it voices: ｶﾞ is ガ.
+unsigned full_width_kana(unsigned c, unsigned next, bool& joined) {
+  static constexpr char16_t kana[] =
+      u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテト"
+      u"ナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+  joined = false;
+  if (c < 0xFF66 || c > 0xFF9D) return c;
+  const unsigned full = kana[c - 0xFF66];
+  const bool voiced = (full >= u'カ' && full <= u'ト') || (full >= u'ハ' && full <= u'ホ');
+  const bool half = full >= u'ハ' && full <= u'ホ';
+  if (next == 0xFF9E && voiced) {
+    joined = true;
+    return full + 1;
+  }
+  if (next == 0xFF9E && full == u'ウ') {
+    joined = true;
+    return u'ヴ';
+  }
+  if (next == 0xFF9F && half) {
+    joined = true;
+    return full + 2;
+  }
+  return full;
 }
 
 struct Paths {
   std::array<std::string, lexicon::node_count> path, spoken;
 };
 
+// Each language's, made the first time it is asked for, in its labels.
 const Paths& paths() {
-  static const Paths built = [] {
-    Paths p;
-    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
-      const lexicon::Node& n = lexicon::nodes[i];
-      std::string path;
-      for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
-           up = lexicon::find_node(up->parent))
-        path = std::string(up->label) + (path.empty() ? "" : " ~ ") + path;
-      p.spoken[i] = std::string(n.label) + (path.empty() ? "" : " \u2014 " + path);
-      p.path[i] = std::move(path);
-    }
-    return p;
-  }();
-  return built;
+  static std::array<std::unique_ptr<Paths>, lexicon::languages.size()> built;
+  const lexicon::Language* language = lexicon::language();
+  std::unique_ptr<Paths>& slot = built[static_cast<std::size_t>(language ? language->index : 0)];
+  if (slot) return *slot;
+  slot = std::make_unique<Paths>();
+  Paths& p = *slot;
+  for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+    const lexicon::Node& n = lexicon::nodes[i];
+    std::string path;
+    for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
+         up = lexicon::find_node(up->parent))
+      path = std::string(lexicon::shown(up->label)) + (path.empty() ? "" : " ~ ") + path;
+    p.spoken[i] = std::string(lexicon::shown(n.label)) + (path.empty() ? "" : " \u2014 " + path);
+    p.path[i] = std::move(path);
+  }
+  return p;
 }
 
 std::size_t index_of(const lexicon::Node& node) {
@@ -93,17 +146,38 @@ std::size_t fold(std::string_view text, char* out, std::size_t cap) {
       if (n < cap) out[n++] = c;
     }
   };
+  const auto ascii = [&](unsigned c) {
+    const char lower =
+        c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    const bool kept = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9');
+    put(kept ? std::string_view(&lower, 1) : " ");
+  };
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       ++i;
-      const char lower =
-          c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-      const bool kept = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9');
-      put(kept ? std::string_view(&lower, 1) : " ");
+      ascii(c);
       continue;
     }
-    const std::string_view letter = plain_letter(rt::utf8_next(text, i));
+    unsigned code = rt::utf8_next(text, i);
+    if (code >= 0x300 && code <= 0x36F) continue;  // a mark on the letter before: dropped
+    if (code >= 0xFF01 && code <= 0xFF5E) {        // full-width ASCII, as itself
+      ascii(code - 0xFEE0);
+      continue;
+    }
+    std::size_t after = i;
+    const unsigned next = i < text.size() ? rt::utf8_next(text, after) : 0;
+    bool joined = false;
+    code = full_width_kana(code, next, joined);
+    if (joined) i = after;
+    if (searched_alone(code)) {
+      char bytes[4];
+      put(" ");
+      put(std::string_view(bytes, rt::utf8_encode(code, bytes)));
+      put(" ");
+      continue;
+    }
+    const std::string_view letter = plain_letter(code);
     put(letter.empty() ? " " : letter);
   }
   if (n > 0 && out[n - 1] == ' ') --n;
@@ -158,8 +232,9 @@ std::size_t find_folded(std::string_view q, std::span<Result> out) {
   };
   // Each name's best match, its whole self down to anywhere within it: one
   // scan of the names finds every place the query is.
-  std::array<Match, lexicon::node_count> best{};
-  std::array<bool, lexicon::node_count> hit{};
+  // A node may have two names: its own and, in another language, its English.
+  std::array<Match, 2 * lexicon::node_count> best{};
+  std::array<bool, 2 * lexicon::node_count> hit{};
   ix.names.each_occurrence(q, [&](std::size_t k, std::size_t at) {
     const std::string_view name = ix.names.text(k);
     const Match m = at == 0 ? (name.size() == q.size() ? Match::name : Match::name_start)

@@ -4,8 +4,11 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "lexicon/everyday_words.h"
+#include "lexicon/language.h"
+#include "lexicon/texts.h"
 #include "runtime/check.h"
 #include "search/find.h"
 #include "search/word_forms.h"
@@ -148,68 +151,112 @@ std::string_view Index::nearest(std::string_view start, int edits) const {
   return best ? std::string_view(best->text) : std::string_view();
 }
 
-const Index& index() {
-  static const Index built = [] {
-    Index ix;
-    std::map<std::string, NodeSet, std::less<>> words;
-    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
-      const lexicon::Node& n = lexicon::nodes[i];
-      if (n.id == lexicon::root_id) continue;
-      ix.names.add(i, folded(n.label));
-      if (n.definition.empty()) continue;
-      ix.defined.add(i);
-      // Folded text has single spaces and none at either end.
-      const std::string text = folded(n.definition);
-      for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        words[text.substr(at, end - at)].add(i);
-        at = end + 1;
-      }
-    }
-    for (auto& [text, nodes] : words) ix.words.push_back({text, nodes});
+namespace {
 
-    // Every word of every text, where it stands, and the same by stems.
-    std::map<std::string, Index::Places, std::less<>> terms;
-    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
-      const lexicon::Node& n = lexicon::nodes[i];
-      if (n.id == lexicon::root_id) continue;
-      each_word(folded(n.label), [&](std::string_view w) { terms[std::string(w)].name.add(i); });
-      for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
-           up = lexicon::find_node(up->parent))
-        each_word(folded(up->label),
-                  [&](std::string_view w) { terms[std::string(w)].path.add(i); });
-      each_word(folded(n.definition),
-                [&](std::string_view w) { terms[std::string(w)].definition.add(i); });
-      each_word(folded(n.definition),
-                [&](std::string_view w) { ix.definition_words[i].emplace_back(w); });
+// The index of a language: its names and English's (a name in either finds
+// the node), its definitions, and its everyday words with English's.
+Index make_index(const lexicon::Language* language) {
+  Index ix;
+  const auto label = [&](std::size_t i) -> std::string_view {
+    return language ? std::string_view(language->labels[i]) : lexicon::nodes[i].label;
+  };
+  const auto definition = [&](std::size_t i) -> std::string_view {
+    return language ? std::string_view(language->definitions[i]) : lexicon::nodes[i].definition;
+  };
+  // The language's names first, then the English ones it does not share:
+  // a name matched as well in both is the language's first.
+  if (language)
+    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
+      if (lexicon::nodes[i].id != lexicon::root_id && !label(i).empty())
+        ix.names.add(i, folded(label(i)));
+  for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+    const lexicon::Node& n = lexicon::nodes[i];
+    if (n.id != lexicon::root_id && (!language || folded(label(i)) != folded(n.label)))
+      ix.names.add(i, folded(n.label));
+  }
+  std::map<std::string, NodeSet, std::less<>> words;
+  for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+    const lexicon::Node& n = lexicon::nodes[i];
+    if (n.id == lexicon::root_id) continue;
+    if (n.definition.empty()) continue;
+    ix.defined.add(i);
+    // Folded text has single spaces and none at either end.
+    const std::string text = folded(definition(i));
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      words[text.substr(at, end - at)].add(i);
+      at = end + 1;
     }
-    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
-      for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
-        if (lexicon::nodes[i].label == e.label)
-          each_word(folded(e.words),
-                    [&](std::string_view w) { terms[std::string(w)].everyday.add(i); });
-    std::map<std::string, Index::Places, std::less<>> forms;
-    for (const auto& [text, places] : terms) {
-      const bool flavour = !places.name.empty() || !places.path.empty() || !places.everyday.empty();
-      ix.terms.push_back({text, places, flavour});
-      forms[stem(text)].unite(places);
-    }
-    for (const auto& [text, places] : forms) ix.forms.push_back({text, places});
-    for (const lexicon::EverydayWord& e : lexicon::everyday_words())
-      for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
-        if (lexicon::nodes[i].label == e.label) {
-          ix.everyday.add(i, folded(e.words));
-          ix.everyday_as_written.push_back(e.words);
-          ix.everyday_reason.push_back("like " + std::string(e.words));
-          ix.everyday_spoken.push_back(std::string(e.label) + " \u2014 like " +
-                                       std::string(e.words));
-          const std::string note = folded(e.words);
-          ix.everyday_stems.push_back(note.find(' ') == std::string::npos ? stem(note) : "");
-        }
-    FT_CHECK(ix.everyday.size() <= max_everyday, "more everyday words than a search can mark");
-    return ix;
-  }();
-  return built;
+  }
+  for (auto& [text, nodes] : words) ix.words.push_back({text, nodes});
+
+  // Every word of every text, where it stands, and the same by stems.
+  std::map<std::string, Index::Places, std::less<>> terms;
+  const auto each_label = [&](std::size_t i, auto f) {
+    each_word(folded(lexicon::nodes[i].label), f);
+    if (language) each_word(folded(label(i)), f);
+  };
+  for (std::size_t i = 0; i < lexicon::nodes.size(); ++i) {
+    const lexicon::Node& n = lexicon::nodes[i];
+    if (n.id == lexicon::root_id) continue;
+    each_label(i, [&](std::string_view w) { terms[std::string(w)].name.add(i); });
+    for (const lexicon::Node* up = lexicon::find_node(n.parent); up && up->id != lexicon::root_id;
+         up = lexicon::find_node(up->parent))
+      each_label(static_cast<std::size_t>(up - lexicon::nodes.data()),
+                 [&](std::string_view w) { terms[std::string(w)].path.add(i); });
+    each_word(folded(definition(i)),
+              [&](std::string_view w) { terms[std::string(w)].definition.add(i); });
+    each_word(folded(definition(i)),
+              [&](std::string_view w) { ix.definition_words[i].emplace_back(w); });
+  }
+  // The everyday words: English's, then the language's, each with its node.
+  struct Everyday {
+    std::string_view words;
+    std::size_t node;
+  };
+  std::vector<Everyday> everyday;
+  for (const lexicon::EverydayWord& e : lexicon::everyday_words())
+    for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
+      if (lexicon::nodes[i].label == e.label) everyday.push_back({e.words, i});
+  if (language)
+    for (const lexicon::LanguageWord& w : language->words)
+      for (const int id : w.nodes)
+        if (const lexicon::Node* n = lexicon::find_node(id))
+          everyday.push_back({w.words, static_cast<std::size_t>(n - lexicon::nodes.data())});
+  for (const Everyday& e : everyday)
+    each_word(folded(e.words),
+              [&](std::string_view w) { terms[std::string(w)].everyday.add(e.node); });
+  std::map<std::string, Index::Places, std::less<>> forms;
+  for (const auto& [text, places] : terms) {
+    const bool flavour = !places.name.empty() || !places.path.empty() || !places.everyday.empty();
+    ix.terms.push_back({text, places, flavour});
+    forms[stem(text)].unite(places);
+  }
+  for (const auto& [text, places] : forms) ix.forms.push_back({text, places});
+  for (const Everyday& e : everyday) {
+    ix.everyday.add(e.node, folded(e.words));
+    ix.everyday_as_written.push_back(e.words);
+    ix.everyday_reason.push_back(lexicon::fill(lexicon::text(lexicon::Text::like), e.words));
+    ix.everyday_spoken.push_back(lexicon::fill(lexicon::text(lexicon::Text::result_like),
+                                               lexicon::shown(lexicon::nodes[e.node].label),
+                                               e.words));
+    const std::string note = folded(e.words);
+    ix.everyday_stems.push_back(note.find(' ') == std::string::npos ? stem(note) : "");
+  }
+  FT_CHECK(ix.everyday.size() <= max_everyday, "more everyday words than a search can mark");
+  return ix;
+}
+
+}  // namespace
+
+// Made the first time a language searches, and kept: the languages outlive
+// the app's screens, and so do their indexes.
+const Index& index() {
+  static std::array<std::unique_ptr<Index>, lexicon::languages.size()> built;
+  const lexicon::Language* language = lexicon::language();
+  std::unique_ptr<Index>& slot = built[static_cast<std::size_t>(language ? language->index : 0)];
+  if (!slot) slot = std::make_unique<Index>(make_index(language));
+  return *slot;
 }
 
 }  // namespace search

@@ -74,7 +74,9 @@ class Texts {
 };
 
 struct Index {
-  Texts names;     // every node but the root, in the lexicon's order
+  // Every node but the root, in the lexicon's order: in a language its names,
+  // then the English names that differ from them.
+  Texts names;
   Texts everyday;  // in the everyday words' order
   // Each of those as the table writes it, for the result to say.
   std::vector<std::string_view> everyday_as_written;
@@ -130,7 +132,7 @@ struct Index {
 
 // How many everyday words the index holds at most, so that a search can mark
 // them in place.
-inline constexpr std::size_t max_everyday = 512;
+inline constexpr std::size_t max_everyday = 1024;
 
 const Index& index();
 

@@ -296,10 +296,19 @@ void search_screen::on_draw(rt::Canvas& canvas) {
   const double fy = y + field_y;
   common::draw_shadowed_sprite(canvas, common::spr_button, 0, l + bar_x(W), fy, 1, 1, 0,
                                rt::c_white);
+  // In English the fonts hold printable ASCII alone, and a letter with an
+  // accent shows as its plain one; a language's fonts hold its own letters.
   std::array<char, max_query * 2> shown{};
-  std::string_view text(shown.data(), plain_text(v_query, shown.data(), shown.size()));
+  std::string_view text =
+      lexicon::language()
+          ? std::string_view(v_query)
+          : std::string_view(shown.data(), plain_text(v_query, shown.data(), shown.size()));
   const rt::Font& font = a.fonts[common::font_button];
-  while (!text.empty() && font.line_width(text) > text_room) text.remove_prefix(1);
+  while (!text.empty() && font.line_width(text) > text_room) {
+    std::size_t next = 0;
+    rt::utf8_next(text, next);  // a whole character at a time
+    text.remove_prefix(next);
+  }
   rt::TextStyle field;
   field.valign = rt::VAlign::middle;
   if (text.empty())

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "runtime/settings.h"
 #include "runtime/utf8.h"
+#include "search/find.h"
 
 namespace {
 
@@ -160,6 +162,55 @@ TEST(Languages, LabelsAndCardsFitAsTheScreensDrawThem) {
       EXPECT_LE(rt::text_height(body, lexicon::text(t), card.width * 0.75 / 0.75) * 0.75, body_room)
           << "a notice's body, set three quarters of its size at most: "
           << lexicon::texts[static_cast<std::size_t>(t)].key;
+  }
+}
+
+TEST(Languages, TheSearchFindsInTheLanguageAndInEnglish) {
+  // Every label, typed as written, finds its node as a whole name (first
+  // but where two names fold alike: French NOISETTE and NOISETTÉ); so does
+  // the English; and each language's own everyday words find their nodes
+  // (a short one may have a full screen of names before it).
+  for (int i = 1; i < static_cast<int>(lexicon::languages.size()); ++i) {
+    SCOPED_TRACE(std::string(lexicon::languages[static_cast<std::size_t>(i)].code));
+    const Language* l = app::embedded_language(i);
+    ASSERT_NE(l, nullptr);
+    LanguageOn on(l);
+    std::array<search::Result, search::max_results> found{};
+    for (std::size_t n = 0; n < lexicon::nodes.size(); ++n) {
+      if (l->labels[n].empty()) continue;
+      const auto named = [&](std::string_view typed, const lexicon::Node& want) {
+        const std::size_t count = search::find(typed, found);
+        for (std::size_t k = 0; k < count && found[k].match == search::Match::name; ++k)
+          if (found[k].node == &want) return true;
+        return false;
+      };
+      EXPECT_TRUE(named(l->labels[n], lexicon::nodes[n])) << l->labels[n];
+      EXPECT_TRUE(named(lexicon::nodes[n].label, lexicon::nodes[n])) << lexicon::nodes[n].label;
+    }
+    for (const lexicon::LanguageWord& w : l->words) {
+      const std::size_t count = search::find(w.words, found);
+      bool has = false;
+      for (std::size_t k = 0; k < count; ++k) has = has || found[k].node->id == w.nodes[0];
+      EXPECT_TRUE(has || count == found.size()) << w.words;
+    }
+  }
+  // Each language's folding: accents and stacked marks, full-width and
+  // half-width forms, and Chinese and Japanese found within words.
+  struct Case {
+    std::string_view code, typed, finds;  // finds: the English label of the first result
+  };
+  const Case cases[] = {
+      {"vi", "mam xoi den", "BLACKBERRY"}, {"vi", "MÂM XÔI ĐEN", "BLACKBERRY"},
+      {"de", "brombeere", "BLACKBERRY"},   {"ja", "ブラックベリー", "BLACKBERRY"},
+      {"ja", "ﾌﾞﾗｯｸﾍﾞﾘｰ", "BLACKBERRY"},   {"ja", "ＬＥＭＯＮ", "LEMON"},
+      {"zh-Hans", "莓", "BERRY"},          {"zh-Hans", "柠檬", "LEMON"},
+      {"ko", "블랙베리", "BLACKBERRY"},    {"fr", "MURE", "BLACKBERRY"},
+  };
+  for (const Case& c : cases) {
+    LanguageOn on(app::embedded_language(lexicon::language_index(c.code)));
+    std::array<search::Result, search::max_results> found{};
+    ASSERT_GT(search::find(c.typed, found), 0u) << c.code << " " << c.typed;
+    EXPECT_EQ(found[0].node->label, c.finds) << c.code << " " << c.typed;
   }
 }
 
