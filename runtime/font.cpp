@@ -171,6 +171,18 @@ Word next_word(std::string_view text, std::size_t i, std::size_t para_end) {
 
 }  // namespace
 
+bool may_break_before(std::string_view text, std::size_t at) {
+  if (at == 0 || at >= text.size()) return false;
+  std::size_t before = at - 1;
+  while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+  std::size_t i = before;
+  const unsigned prev = utf8_next(text, i);
+  i = at;
+  const unsigned c = utf8_next(text, i);
+  return (sets_without_spaces(prev) || sets_without_spaces(c)) && !starts_no_line(c) &&
+         !ends_no_line(prev);
+}
+
 LineBreaker::LineBreaker(const Font& font, std::string_view text, double wrap_width)
     : font_(font), text_(text), wrap_(wrap_width) {}
 

@@ -77,6 +77,10 @@ class LineBreaker {
   bool done_ = false;
 };
 
+// Whether a line of Chinese or Japanese may break before text[at] (the start
+// of a character), as LineBreaker breaks them.
+bool may_break_before(std::string_view text, std::size_t at);
+
 int text_line_count(const Font& font, std::string_view text, double wrap_width);
 // Height of the text at scale 1: its line count times the line spacing.
 double text_height(const Font& font, std::string_view text, double wrap_width);

@@ -20,6 +20,7 @@
 #include "runtime/settings.h"
 #include "runtime/utf8.h"
 #include "search/find.h"
+#include "wheel/wheel_labels.h"
 
 namespace {
 
@@ -162,6 +163,32 @@ TEST(Languages, LabelsAndCardsFitAsTheScreensDrawThem) {
       EXPECT_LE(rt::text_height(body, lexicon::text(t), card.width * 0.75 / 0.75) * 0.75, body_room)
           << "a notice's body, set three quarters of its size at most: "
           << lexicon::texts[static_cast<std::size_t>(t)].key;
+  }
+}
+
+TEST(Languages, TheWheelsNamesFitTheirSegments) {
+  for (int i = 0; i < static_cast<int>(lexicon::languages.size()); ++i) {
+    SCOPED_TRACE(std::string(lexicon::languages[static_cast<std::size_t>(i)].code));
+    LanguageOn on(app::embedded_language(i));
+    std::vector<rt::Font> fonts(app::font_count);
+    ASSERT_TRUE(app::plain_decoder().load_fonts(fonts, 0, app::font_count, nullptr, true));
+    constexpr int top = common::label_font_levels - 1;
+    const std::vector<wheel::Segment> segments = wheel::wheel_segments();  // the labels point in
+    const auto labels =
+        wheel::wheel_labels(segments, [&](wheel::LabelFace f, std::string_view text, double size) {
+          const int id =
+              f == wheel::LabelFace::bold ? common::font_wheel_bold : common::font_wheel_semibold;
+          return fonts[id + top].line_width(text) * size / common::label_font_sizes[top];
+        });
+    for (const wheel::Label& l : labels) {
+      EXPECT_TRUE(l.fits) << lexicon::shown(l.segment->node->label);
+      // Every character once, but the space a name breaks at.
+      std::string shown, name(lexicon::shown(l.segment->node->label));
+      for (int k = 0; k < l.line_count; ++k) shown += l.lines[k].text;
+      if (l.line_count == 2 && shown.size() < name.size())
+        shown.insert(l.lines[0].text.size(), " ");
+      EXPECT_EQ(shown, name);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "common/slide.h"
 #include "common/taps.h"
 #include "lexicon/content.h"
+#include "lexicon/language.h"
 #include "lexicon/texts.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
@@ -198,7 +199,7 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
     rt::SemanticNode category = image;
     category.role = rt::Role::text;
     category.arrows = false;
-    category.label = lexicon::find_node(root->children[i])->label;
+    category.label = lexicon::shown(lexicon::find_node(root->children[i])->label);
     category.parent = parent;
     out.add(category);
   }
@@ -209,7 +210,10 @@ void controller_flavour_wheel_classic::on_describe(rt::Semantics& out) const {
 void controller_flavour_wheel_classic::on_draw(rt::Canvas& canvas) {
   const double z = zoom.zoom();
   const double cx = zoom.to_screen_x(x), cy = zoom.to_screen_y(y);
-  const bool plain = z != 1 && canvas.assets().sprites[common::spr_flavour_wheel_plain].width > 0;
+  // The art's names are English: another language sets its own over the
+  // plain disc at rest too.
+  const bool plain = (z != 1 || lexicon::language()) &&
+                     canvas.assets().sprites[common::spr_flavour_wheel_plain].width > 0;
   common::draw_shadowed_sprite(canvas, plain ? common::spr_flavour_wheel_plain : sprite_index, 0,
                                cx, cy, v_scale * z, v_scale * z, v_anglecurrent, rt::c_white);
   if (plain) draw_labels(canvas, cx, cy, v_scale * z);
@@ -229,7 +233,8 @@ void controller_flavour_wheel_classic::draw_labels(rt::Canvas& canvas, double cx
                                                    double scale) {
   const rt::Assets& a = canvas.assets();
   constexpr int top = common::label_font_levels - 1;
-  if (labels_.empty()) {
+  if (labels_.empty() || labels_language_ != lexicon::language()) {
+    labels_language_ = lexicon::language();
     labels_ = wheel_labels(segments(), [&](LabelFace f, std::string_view text, double size) {
       const int id = (f == LabelFace::bold ? common::font_wheel_bold : common::font_wheel_semibold);
       return a.fonts[id + top].line_width(text) * size / common::label_font_sizes[top];

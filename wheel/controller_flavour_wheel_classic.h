@@ -77,7 +77,8 @@ class controller_flavour_wheel_classic : public rt::Element, public WheelTurn {
   bool held() const { return v_hold == Hold::pressed || v_hold == Hold::turning; }
   void read(const lexicon::Node& node);
 
-  std::vector<Label> labels_;  // laid out when first zoomed
+  std::vector<Label> labels_;              // laid out when first zoomed
+  const void* labels_language_ = nullptr;  // the language they were laid out in
   struct Direction {
     double c, s;  // cosine and sine
   };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "lexicon/language.h"
+#include "runtime/font.h"
 #include "runtime/math.h"
 
 namespace wheel {
@@ -37,12 +39,24 @@ Label fit(const Segment& s, const MeasureLine& width) {
   const double length = s.outer - inner - 2 * pad;
   const double across = 2 * (inner + pad) * rt::dsin((s.to - s.from) / 2) - 6;
 
-  const std::string_view name = s.node->label;
+  const std::string_view name = lexicon::shown(s.node->label);
   std::vector<Option> options{{1, {name, {}}}};
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] == '/') options.push_back({2, {name.substr(0, i + 1), name.substr(i + 1)}});
     if (name[i] == ' ') options.push_back({2, {name.substr(0, i), name.substr(i + 1)}});
   }
+  // Chinese and Japanese break between characters where a line may.
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && name[i - 1] != '/' &&
+        name[i] != '/' && name[i] != ' ' && name[i - 1] != ' ' && rt::may_break_before(name, i))
+      options.push_back({2, {name.substr(0, i), name.substr(i)}});
+  // Their characters stand taller than Inter's capitals.
+  const double cap =
+      lexicon::language() &&
+              lexicon::languages[static_cast<std::size_t>(lexicon::language()->index)].script !=
+                  lexicon::Script::latin
+          ? cjk_cap_height
+          : label_cap_height;
   Option chosen = options.front();
   double size = st.min_size;
   bool found = false;
@@ -50,7 +64,7 @@ Label fit(const Segment& s, const MeasureLine& width) {
     for (const Option& o : options) {
       double w = 0;
       for (int i = 0; i < o.count; ++i) w = std::max(w, width(st.face, o.lines[i], z));
-      const double h = (o.count - 1) * label_line_gap * z + label_cap_height * z;
+      const double h = (o.count - 1) * label_line_gap * z + cap * z;
       if (w <= length && h <= across) {
         chosen = o;
         size = z;
@@ -64,12 +78,13 @@ Label fit(const Segment& s, const MeasureLine& width) {
   out.face = st.face;
   out.size = size;
   out.line_count = chosen.count;
-  const double block = (chosen.count - 1) * label_line_gap * size + label_cap_height * size;
+  out.fits = found;
+  const double block = (chosen.count - 1) * label_line_gap * size + cap * size;
   for (int i = 0; i < chosen.count; ++i) {
     const double w = width(st.face, chosen.lines[i], size);
     out.lines[i].text = chosen.lines[i];
     out.lines[i].x = st.centred ? (s.inner + s.outer) / 2 - w / 2 : inner + pad;
-    out.lines[i].baseline = -block / 2 + label_cap_height * size + i * label_line_gap * size;
+    out.lines[i].baseline = -block / 2 + cap * size + i * label_line_gap * size;
   }
   return out;
 }

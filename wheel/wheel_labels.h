@@ -16,6 +16,7 @@ namespace wheel {
 enum class LabelFace { bold, semibold };
 
 inline constexpr double label_cap_height = 0.727;  // Inter's capitals, in em
+inline constexpr double cjk_cap_height = 0.88;     // Noto Sans CJK's characters, in em
 inline constexpr double label_line_gap = 1.08;     // between a label's two lines, in em
 
 struct LabelLine {
@@ -32,6 +33,7 @@ struct Label {
   double size = 0;  // the em, art px
   int line_count = 0;
   LabelLine lines[2];
+  bool fits = false;  // within its segment; set at the smallest size otherwise
 };
 
 // How wide a line is in a face at a size, art px.
