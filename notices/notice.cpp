@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/shadowed_sprite.h"
 #include "common/slide.h"
+#include "lexicon/language.h"
 #include "runtime/input.h"
 #include "runtime/math.h"
 #include "runtime/world.h"
@@ -69,8 +70,8 @@ void notice::on_update() {
 
 bool notice::on_link(double px, double py) const {
   if (v_link_text.empty()) return false;
-  return common::card_body_box(world().assets(), sprite_index, card_fonts, x, y, v_textbox_body,
-                               v_link_text)
+  return common::card_body_box(world().assets(), sprite_index, card_fonts, x, y,
+                               lexicon::shown(v_textbox_body), v_link_text)
       .contains(px, py);
 }
 
@@ -92,17 +93,21 @@ void notice::close() {
 void notice::on_describe(rt::Semantics& out) const {
   if (v_textbox_state == common::slide_waiting) return;
   const rt::Sprite& card = world().assets().sprites[sprite_index];
-  rt::SemanticNode dialog = rt::node_over(card, x, y, rt::Role::dialog, v_textbox_header);
+  // Set in English before a language came (the browser's arrives after the
+  // first frame), a notice shows in it all the same.
+  const std::string_view header = lexicon::shown(v_textbox_header);
+  const std::string_view body = lexicon::shown(v_textbox_body);
+  rt::SemanticNode dialog = rt::node_over(card, x, y, rt::Role::dialog, header);
   dialog.activatable = v_textbox_state == common::slide_resting;
-  out.title = v_textbox_header;  // the notice is the whole screen while it shows
+  out.title = header;  // the notice is the whole screen while it shows
   const int d = out.add(dialog);
-  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, v_textbox_body);
+  rt::SemanticNode text = rt::node_over(card, x, y, rt::Role::text, body);
   text.parent = d;
   out.add(text);
   if (v_link_text.empty()) return;
   // The link is a button of its own, over the words a tap opens the page on.
-  const rt::TextBox box = common::card_body_box(world().assets(), sprite_index, card_fonts, x, y,
-                                                v_textbox_body, v_link_text);
+  const rt::TextBox box =
+      common::card_body_box(world().assets(), sprite_index, card_fonts, x, y, body, v_link_text);
   rt::SemanticNode link;
   link.role = rt::Role::button;
   link.label = v_link_text;
@@ -125,8 +130,9 @@ void notice::on_draw(rt::Canvas& canvas) {
     canvas.rect(v.x, v.y, v.x + v.w, v.y + v.h, rt::c_black, dimming);
   }
   common::draw_shadowed_sprite(canvas, sprite_index, 0, x, y, 1, 1, 0, v_textbox_colour);
-  common::draw_card_text(canvas, text_, sprite_index, card_fonts, x, y, v_textbox_header,
-                         v_textbox_body, v_textbox_colour);
+  common::draw_card_text(canvas, text_, sprite_index, card_fonts, x, y,
+                         lexicon::shown(v_textbox_header), lexicon::shown(v_textbox_body),
+                         v_textbox_colour);
 }
 
 }  // namespace notices
