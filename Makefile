@@ -30,8 +30,8 @@ BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 WEB_ALONE := tests/web/display.test.mjs tests/web/walk.test.mjs
 # The browser tests that run in Firefox too (the others drive Chromium
 # through its DevTools Protocol throughout, or launch it themselves).
-WEB_FIREFOX := $(addprefix tests/web/,app.test.mjs links.test.mjs load.test.mjs search.test.mjs \
-  update.test.mjs)
+WEB_FIREFOX := $(addprefix tests/web/,app.test.mjs languages.test.mjs links.test.mjs load.test.mjs \
+  search.test.mjs update.test.mjs)
 
 .PHONY: run build test fuzz soak bench screenshot screenshots web serve install uninstall format clean
 

@@ -438,8 +438,8 @@ std::string_view language_button_label() {
 
 }  // namespace
 
-// The button under the hint opens the list; a language's bar chooses it, the
-// one on closes the list again.
+// The button under the hint opens the list; a language's bar chooses it and
+// closes the list (the one on changes nothing).
 void search_screen::tap_language(double sx, double sy) {
   const double W = common::globals(world()).W;
   if (sx < bar_x(W) - bar_half_width || sx >= bar_x(W) + bar_half_width + arrow_room) return;
@@ -452,10 +452,9 @@ void search_screen::tap_language(double sx, double sy) {
   }
   for (std::size_t i = 0; i < lexicon::languages.size(); ++i)
     if (std::abs(y + sy - row_y(i)) <= bar_half_height) {
-      if (static_cast<int>(i) == language_on())
-        v_choosing = false;
-      else
-        choose_language(world(), static_cast<int>(i));
+      // The list closes on the button, which then names the language chosen.
+      v_choosing = false;
+      choose_language(world(), static_cast<int>(i));
       return;
     }
 }

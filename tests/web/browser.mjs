@@ -115,6 +115,9 @@ export const phone = {
 // The release notes of this version were seen on an earlier visit.
 export async function notesSeen(ctx) {
   await ctx.addInitScript(() => {
+    // A context's first page, about:blank, has no storage of its own: Firefox
+    // refuses it (a SecurityError on that page).
+    if (!location.protocol.startsWith('http')) return;
     if (!localStorage.getItem('flavour-tree/settings.ini'))
       localStorage.setItem('flavour-tree/settings.ini', '[version]\nnumber=120\n');
   });
