@@ -1,17 +1,18 @@
 #include "app/embedded_language.h"
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "app/embedded.h"
 
 namespace app {
 
 const lexicon::Language* embedded_language(int index, std::string* why) {
-  static std::deque<lexicon::Language> read;
+  static std::vector<std::unique_ptr<lexicon::Language>> read;
   if (index <= lexicon::english || index >= static_cast<int>(lexicon::languages.size()))
     return nullptr;
-  for (const lexicon::Language& l : read)
-    if (l.index == index) return &l;
+  for (const auto& l : read)
+    if (l->index == index) return l.get();
   const std::string_view code = lexicon::languages[static_cast<std::size_t>(index)].code;
   const std::string file = std::string("lang-").append(code).append(".ini");
   const auto bytes = embedded(file);
@@ -25,7 +26,7 @@ const lexicon::Language* embedded_language(int index, std::string* why) {
     if (why) why->assign(file).append(": ").append(error);
     return nullptr;
   }
-  return &read.emplace_back(std::move(*language));
+  return read.emplace_back(std::make_unique<lexicon::Language>(std::move(*language))).get();
 }
 
 }  // namespace app

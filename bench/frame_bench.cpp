@@ -3,11 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/embedded_language.h"
+#include "lexicon/language.h"
 #include "platform/desktop_art/desktop_art.h"
+#include "runtime/utf8.h"
 #include "search/find.h"
 #include "tests/fixture.h"
 
@@ -121,6 +125,85 @@ void BM_search_keystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_search_keystroke)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same in each of the other languages: its labels and everyday words,
+// and a few English names (found in every language), typed a character at a
+// time, with the language on.
+const std::vector<std::string>& language_keystrokes(int index) {
+  static std::array<std::vector<std::string>, lexicon::languages.size()> made;
+  std::vector<std::string>& all = made[static_cast<std::size_t>(index)];
+  if (!all.empty()) return all;
+  const lexicon::Language* l = app::embedded_language(index);
+  std::vector<std::string> typed;
+  for (std::size_t n = 1; n < lexicon::nodes.size() && typed.size() < 10; n += 11)
+    if (!l->labels[n].empty()) typed.push_back(l->labels[n]);
+  for (std::size_t w = 0; w < l->words.size() && typed.size() < 16; w += 9)
+    typed.push_back(l->words[w].words);
+  for (std::string_view english : {"vanilla", "lemon", "berry"}) typed.emplace_back(english);
+  for (const std::string& q : typed)
+    for (std::size_t i = 0; i < q.size();) {
+      rt::utf8_next(q, i);
+      all.push_back(q.substr(0, i));
+    }
+  return all;
+}
+
+double keystroke_ns(int index, int rounds) {
+  lexicon::set_language(app::embedded_language(index));
+  const std::vector<std::string>& keys = language_keystrokes(index);
+  std::array<search::Result, search::max_results> out;
+  search::Correction corrected;
+  search::find(keys[0], out, &corrected);  // the language's index made
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds; ++r)
+    for (const std::string& k : keys) benchmark::DoNotOptimize(search::find(k, out, &corrected));
+  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  lexicon::set_language(nullptr);
+  return took.count() / (static_cast<double>(rounds) * static_cast<double>(keys.size()));
+}
+
+void search_in(benchmark::State& state, int index) {
+  lexicon::set_language(app::embedded_language(index));
+  const std::vector<std::string>& keys = language_keystrokes(index);
+  std::array<search::Result, search::max_results> out;
+  search::Correction corrected;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(search::find(keys[n], out, &corrected));
+    n = n + 1 == keys.size() ? 0 : n + 1;
+  }
+  lexicon::set_language(nullptr);
+}
+
+void BM_search_keystroke_in(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  state.SetLabel(std::string(lexicon::languages[static_cast<std::size_t>(index)].code));
+  search_in(state, index);
+}
+BENCHMARK(BM_search_keystroke_in)
+    ->DenseRange(1, lexicon::languages.size() - 1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The slowest of them, found by a first pass over all: the figure held to
+// the goal.
+void BM_search_keystroke_slowest_language(benchmark::State& state) {
+  static const int slowest = [] {
+    int worst = 1;
+    double most = 0;
+    for (int i = 1; i < static_cast<int>(lexicon::languages.size()); ++i)
+      if (const double ns = keystroke_ns(i, 20); ns > most) {
+        most = ns;
+        worst = i;
+      }
+    return worst;
+  }();
+  state.SetLabel("slowest language: " +
+                 std::string(lexicon::languages[static_cast<std::size_t>(slowest)].code) +
+                 "; goal: median under 20 us");
+  search_in(state, slowest);
+}
+BENCHMARK(BM_search_keystroke_slowest_language)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A frame of the search screen while a query is typed and taken back, a
 // character a frame: a search and a screen of results each time.

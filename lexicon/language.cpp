@@ -186,20 +186,26 @@ std::optional<Language> read_language(std::string_view code, std::string_view te
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!out.labels[i].empty()) {
-      out.by_english.emplace(nodes[i].label, &out.labels[i]);
+      out.by_english.emplace_back(nodes[i].label, &out.labels[i]);
       gather(out.labels[i], out.characters);
       gather(out.labels[i], out.label_characters);
     }
     if (!out.definitions[i].empty()) {
-      out.by_english.emplace(nodes[i].definition, &out.definitions[i]);
+      out.by_english.emplace_back(nodes[i].definition, &out.definitions[i]);
       gather(out.definitions[i], out.characters);
     }
   }
   for (std::size_t i = 0; i < texts.size(); ++i)
     if (!out.texts[i].empty()) {
-      out.by_english.emplace(texts[i].english, &out.texts[i]);
+      out.by_english.emplace_back(texts[i].english, &out.texts[i]);
       gather(out.texts[i], out.characters);
     }
+  // A label given twice in English (FLORAL) keeps its first translation.
+  std::stable_sort(out.by_english.begin(), out.by_english.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.by_english.erase(std::unique(out.by_english.begin(), out.by_english.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       out.by_english.end());
   for (const LanguageWord& w : out.words) gather(w.words, out.characters);
   gather(out.own_name, out.characters);
   out.header_characters = out.label_characters;
@@ -220,8 +226,10 @@ const Language* language() { return active; }
 
 std::string_view shown(std::string_view english_text) {
   if (!active) return english_text;
-  const auto it = active->by_english.find(english_text);
-  return it == active->by_english.end() ? english_text : std::string_view(*it->second);
+  const auto& m = active->by_english;
+  const auto it = std::lower_bound(m.begin(), m.end(), english_text,
+                                   [](const auto& e, std::string_view t) { return e.first < t; });
+  return it == m.end() || it->first != english_text ? english_text : std::string_view(*it->second);
 }
 
 }  // namespace lexicon

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lexicon {
@@ -70,8 +70,9 @@ struct Language {
   std::vector<std::string> definitions;  // by the node's place; empty for branches
   std::vector<std::string> texts;        // by Text (texts.h)
   std::vector<LanguageWord> words;
-  // Every English text the screens show, to its translation here.
-  std::unordered_map<std::string_view, const std::string*> by_english;
+  // Every English text the screens show, to its translation here, sorted
+  // by the English.
+  std::vector<std::pair<std::string_view, const std::string*>> by_english;
   // Every character its texts use, once, in the order first used (UTF-8):
   // what its fonts must hold.
   std::string characters;

@@ -23,14 +23,28 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // The app's files gzipped, not the compressed copies make web writes beside
 // them (a browser is sent one of those in a file's place).
+// What a first visit downloads: every file but the languages' packs
+// (lang/), each fetched only for its language.
 function shippedBytes(folder) {
   let total = 0;
   const names = readdirSync(folder);
-  for (const name of names.filter((n) => !isCopy(n, names))) {
+  for (const name of names.filter((n) => !isCopy(n, names) && !(folder === dist && n === 'lang'))) {
     const path = join(folder, name);
     total += statSync(path).isDirectory() ? shippedBytes(path) : gzipSync(readFileSync(path), { level: 9 }).length;
   }
   return total;
+}
+
+// Each language's pack, gzipped, against its goal: 250 KB for Chinese,
+// Japanese and Korean, 20 KB for the others.
+function packSizes() {
+  const folder = join(dist, 'lang');
+  return readdirSync(folder).filter((n) => n.endsWith('.pack')).map((n) => {
+    const code = n.slice(0, -'.pack'.length);
+    const kb = gzipSync(readFileSync(join(folder, n)), { level: 9 }).length / 1000;
+    const goal = ['ja', 'ko', 'zh-Hans'].includes(code) ? 250 : 20;
+    return `${code} ${kb.toFixed(1)}${kb <= goal ? '' : ` (over ${goal})`}`;
+  });
 }
 
 // One navigation in a page of the context, throttled; the milliseconds the
@@ -113,6 +127,7 @@ async function main() {
     return;
   }
   console.log(`web app shipped, gzip: ${(shippedBytes(dist) / 1000).toFixed(0)} KB   goal: at most 150 KB`);
+  console.log(`language packs, gzip, KB: ${packSizes().join(', ')}   goal: at most 250 KB (ja, ko, zh-Hans), 20 KB (the others)`);
   if (!findChromium()) {
     console.log('web first frame: no chromium on PATH (or FT_CHROMIUM), so not measured');
     return;
