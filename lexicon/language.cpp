@@ -180,10 +180,8 @@ std::optional<Language> read_language(std::string_view code, std::string_view te
     if (!take(out, section, trim(l.substr(0, eq)), trim(l.substr(eq + 1)), line, error))
       return std::nullopt;
   }
-  if (out.own_name.empty()) {
-    if (error) *error = "no [language] name";
-    return std::nullopt;
-  }
+  // Without a [language] name (the browser's download), the name it has.
+  if (out.own_name.empty()) out.own_name = languages[static_cast<std::size_t>(out.index)].own_name;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!out.labels[i].empty()) {
       out.by_english.emplace_back(nodes[i].label, &out.labels[i]);

@@ -87,10 +87,10 @@ struct Language {
 };
 
 // Reads a language's text. Returns nothing, with the first fault and its
-// line in error, when the text is not one: no [language] section naming a
-// language the app has, a line that is not "key = value" in a section, a
-// key no node or text has, or one given twice. A node or text it leaves out
-// stays in English.
+// line in error, when the text is not one: a code that is no language the
+// app has, a line that is not "key = value" in a section, a key no node or
+// text has, or one given twice. A node or text it leaves out stays in
+// English; without a [language] name it has its name in languages.
 std::optional<Language> read_language(std::string_view code, std::string_view text,
                                       std::string* error = nullptr);
 

@@ -72,6 +72,8 @@ const std::array<TextDef, text_count> texts{{
     {"failed_mixed",
      "Flavour Tree was updated while it loaded. Try again to load the new version."},
     {"app_closed", "Flavour Tree has closed. Tap to open it again."},
+    {"one_item", "1 item"},
+    {"items", "{} items"},
     {"desktop_help",
      "Flavour Tree, a pocket reference of coffee flavour attributes: browse the\n"
      "lexicon as lists down to a card per attribute, or turn the classic wheel.\n"

@@ -61,6 +61,8 @@ enum class Text : int {
   failed_other,
   failed_mixed,
   app_closed,
+  one_item,
+  items,
   desktop_help,
   count
 };

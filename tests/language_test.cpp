@@ -274,7 +274,6 @@ TEST(Languages, ATextThatIsNoLanguageIsRefusedSayingWhereAndWhy) {
   };
   const Case cases[] = {
       {"xx", "[language]\nname = X\n", "not a language the app has"},
-      {"es", "[labels]\ntree_0_1 = FRUTAL\n", "no [language] name"},
       {"es", "[language]\nname = Español\n[labels]\ntree_9 = X\n", "line 4: tree_9 is no node"},
       {"es", "[language]\nname = E\n[definitions]\ntree_0_1 = X\n", "line 4: tree_0_1 is a list"},
       {"es", "[language]\nname = E\n[texts]\nnope = X\n", "line 4: nope is no text"},

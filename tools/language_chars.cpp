@@ -37,9 +37,7 @@ std::string web_text(const lexicon::Language& l) {
     out.append(key).append("=").append(value).append("\n");
   };
   const auto id = [](int node) { return std::to_string(node); };
-  out.append("[language]\n");
-  line("name", l.own_name);
-  out.append("[labels]\n");
+  out.append("[labels]\n");  // its name is the app's own for it
   for (std::size_t i = 0; i < lexicon::nodes.size(); ++i)
     if (!l.labels[i].empty()) line(id(lexicon::nodes[i].id), l.labels[i]);
   out.append("[definitions]\n");

@@ -2,6 +2,7 @@
 // interfaces and where it lies, from the last description it followed.
 #include <cmath>
 
+#include "lexicon/texts.h"
 #include "platform/sdl/atspi_bridge.h"
 
 namespace sdl {
@@ -10,17 +11,18 @@ using atspi::Object;
 
 namespace {
 
-// What activating a button leads to, as the web page's mirror says it.
-const char* hint(rt::Leads leads) {
+// What activating a button leads to, as the web page's mirror says it, in
+// the language the app speaks.
+std::string_view hint(rt::Leads leads) {
   switch (leads) {
     case rt::Leads::list:
-      return "Opens a list";
+      return lexicon::text(lexicon::Text::leads_list);
     case rt::Leads::definition:
-      return "Opens its definition";
+      return lexicon::text(lexicon::Text::leads_definition);
     case rt::Leads::screen:
-      return "Switches screen";
+      return lexicon::text(lexicon::Text::leads_screen);
     case rt::Leads::page:
-      return "Opens the page beside the app";
+      return lexicon::text(lexicon::Text::leads_page);
     default:
       return "";
   }
@@ -37,9 +39,9 @@ std::string AtspiBridge::name(const Object& o) const {
 std::string AtspiBridge::description(const Object& o) const {
   const rt::SemanticNode* n = tree_.node_of(o);
   if (!n) return {};
-  if (n->role == rt::Role::button) return hint(n->leads);
+  if (n->role == rt::Role::button) return std::string(hint(n->leads));
   if (n->role == rt::Role::image && n->arrows)
-    return "The arrow keys turn it; Home sets it upright";
+    return std::string(lexicon::text(lexicon::Text::wheel_keys));
   return {};
 }
 

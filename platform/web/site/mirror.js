@@ -196,7 +196,7 @@ export class Mirror {
     const items = this.nodes.filter((n) => n.role === 'button' &&
       (n.leads === 'list' || n.leads === 'definition')).length;
     const heading = this.nodes.find((n) => n.role === 'heading');
-    const said = items > 0 ? `${name}, ${items} ${items === 1 ? 'item' : 'items'}`
+    const said = items > 0 ? `${name}, ${items === 1 ? say('one_item') : say('items', String(items))}`
       : heading ? `${name}, definition` : name;
     this.live.textContent = said;
   }

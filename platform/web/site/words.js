@@ -32,6 +32,8 @@ const english = {
   failed_other: 'Flavour Tree stopped because something went wrong. Try again.',
   failed_mixed: 'Flavour Tree was updated while it loaded. Try again to load the new version.',
   app_closed: 'Flavour Tree has closed. Tap to open it again.',
+  one_item: '1 item',
+  items: '{} items',
 };
 
 let words = { ...english };
