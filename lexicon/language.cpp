@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "lexicon/content.h"
 #include "lexicon/texts.h"
@@ -198,9 +199,11 @@ std::optional<Language> read_language(std::string_view code, std::string_view te
       out.by_english.emplace_back(texts[i].english, &out.texts[i]);
       gather(out.texts[i], out.characters);
     }
-  // A label given twice in English (FLORAL) keeps its first translation.
-  std::stable_sort(out.by_english.begin(), out.by_english.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A label given twice in English (FLORAL) keeps its first node's
+  // translation: the labels lie in the nodes' order.
+  std::sort(out.by_english.begin(), out.by_english.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : std::less<>()(a.second, b.second);
+  });
   out.by_english.erase(std::unique(out.by_english.begin(), out.by_english.end(),
                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
                        out.by_english.end());
