@@ -139,14 +139,15 @@ test('the search reads as a search box over a list of results, and passes axe', 
       'Search, Type a flavour\'s name, or an everyday word such as smoke, toast or wine.');
     let tree = await axTree(page);
     assert.deepEqual(named(tree, 'searchbox'), ['Find a flavour']);
-    assert.deepEqual(named(tree, 'button'), ['Close the search']);
+    assert.deepEqual(named(tree, 'button'), ['Language: English', 'Close the search']);
     await axe(page, 'the search, empty');
 
     await page.keyboard.type('lem');
     await frames(page, 4);
     tree = await axTree(page);
     assert.deepEqual(named(tree, 'list'), ['Results']);
-    const found = named(tree, 'button').filter((n) => n !== 'Close the search');
+    const found = named(tree, 'button').filter((n) => n !== 'Close the search' &&
+      n !== 'Language: English');
     assert.ok(found.includes('LEMON — FRUITY, CITRUS FRUIT'),
       `read as a path, not "tilde": ${found}`);
     assert.equal(named(tree, 'listitem').length, found.length);

@@ -15,8 +15,10 @@ const { sprites, fonts } = artIds();
 const spr = { button: sprites.button, textbox: sprites.textbox,
   wheel: sprites.flavour_wheel_classic, plain: sprites.flavour_wheel_plain,
   count: Object.keys(sprites).length };
+// Four for the lists and cards, the wheel's two faces at five sizes, and the
+// languages' own names.
 const font = { button: fonts.button, header: fonts.textbox_header, labels: fonts.wheel_bold,
-  count: 14 };
+  count: 15 };
 const wheelSize = 1200;
 
 // One instance of the module, driven as the host drives it.

@@ -249,8 +249,11 @@ test('the first visit downloads each file once and the worker keeps them all', {
         assert.equal(paths.filter((q) => q === p).length, 1, `${p} downloaded more than once`);
 
       // The worker's list of the build's files: "name:digest name:digest ...".
+      // All but the languages' packs, which are kept once a page asks for one.
       const files = /\bfiles ?= ?["']([^"']*)["']/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1]
-        .split(' ').map((f) => new URL(f.split(':')[0], server.url).pathname);
+        .split(' ').map((f) => new URL(f.split(':')[0], server.url).pathname)
+        .filter((p) => !p.startsWith('/lang/'));
+      assert.ok(!paths.some((p) => p.startsWith('/lang/')), 'no language is downloaded in English');
       const kept = await page.evaluate(async () => {
         const [name] = (await caches.keys()).filter((n) => n.startsWith('flavour-tree-'));
         const c = await caches.open(name);

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -42,7 +42,8 @@ function deploy(folder, mark, builds) {
     rmSync(staged, { recursive: true, force: true });
   }
   const build = /const version="([0-9a-f]{16})"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
-  for (const f of readdirSync(folder)) builds.set(sha(readFileSync(join(folder, f))), mark);
+  for (const f of readdirSync(folder)) // the languages' packs, in lang/, are not asked for here
+    if (statSync(join(folder, f)).isFile()) builds.set(sha(readFileSync(join(folder, f))), mark);
   return build;
 }
 
