@@ -100,6 +100,18 @@ void BM_frame_rm_main_classic_zoomed_3x_coasting(benchmark::State& state) {
 }
 BENCHMARK(BM_frame_rm_main_classic_zoomed_3x_coasting);
 
+// Each iteration searches the next of the keystrokes, round and round.
+template <class Keys>
+void type_through(benchmark::State& state, const Keys& keys) {
+  std::array<search::Result, search::max_results> out;
+  search::Correction corrected;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(search::find(keys[n], out, &corrected));
+    n = n + 1 == keys.size() ? 0 : n + 1;
+  }
+}
+
 // One keystroke's search over the whole lexicon: queries typed a character
 // at a time, each start searched afresh, as the search screen does; among
 // them several words, other forms of words and typos it corrects. Each
@@ -116,13 +128,7 @@ void BM_search_keystroke(benchmark::State& state) {
       for (std::size_t len = 1; len <= q.size(); ++len) all.push_back(q.substr(0, len));
     return all;
   }();
-  std::array<search::Result, search::max_results> out;
-  search::Correction corrected;
-  std::size_t n = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(search::find(keystrokes[n], out, &corrected));
-    n = n + 1 == keystrokes.size() ? 0 : n + 1;
-  }
+  type_through(state, keystrokes);
 }
 BENCHMARK(BM_search_keystroke)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -164,14 +170,7 @@ double keystroke_ns(int index, int rounds) {
 
 void search_in(benchmark::State& state, int index) {
   lexicon::set_language(app::embedded_language(index));
-  const std::vector<std::string>& keys = language_keystrokes(index);
-  std::array<search::Result, search::max_results> out;
-  search::Correction corrected;
-  std::size_t n = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(search::find(keys[n], out, &corrected));
-    n = n + 1 == keys.size() ? 0 : n + 1;
-  }
+  type_through(state, language_keystrokes(index));
   lexicon::set_language(nullptr);
 }
 
