@@ -45,12 +45,22 @@ void draw_card_text(rt::Canvas& canvas, CardTextCache& cache, int card_sprite, C
   hs.halign = rt::HAlign::center;
   hs.valign = rt::VAlign::middle;
   // A header longer than any English one narrows to the card's width.
-  const double room = card.width - 32, wide = a.fonts[fonts.header].line_width(header);
-  if (wide > room) hs.xscale = hs.yscale = room / wide;
+  const rt::FontStamp header_font = rt::FontStamp::of(a.fonts[fonts.header]);
+  if (cache.fitted_header.data() != header.data() || cache.fitted_header.size() != header.size() ||
+      !(cache.header_font == header_font)) {
+    cache.fitted_header = header;
+    cache.header_font = header_font;
+    const double room = card.width - 32, wide = a.fonts[fonts.header].line_width(header);
+    cache.header_scale = wide > room ? room / wide : 1;
+  }
+  hs.xscale = hs.yscale = cache.header_scale;
   canvas.text(cache.header, fonts.header, x, top + 2 * header_size, header, hs, colour);
 
-  if (cache.fitted.data() != body.data() || cache.fitted.size() != body.size()) {
+  const rt::FontStamp body_font = rt::FontStamp::of(a.fonts[fonts.body]);
+  if (cache.fitted.data() != body.data() || cache.fitted.size() != body.size() ||
+      !(cache.body_font == body_font)) {
     cache.fitted = body;
+    cache.body_font = body_font;
     cache.fitted_style = body_style(a, card_sprite, fonts, body);
   }
   canvas.text(cache.body, fonts.body, x, body_top(a, card_sprite, fonts, y), body,

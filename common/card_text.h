@@ -16,8 +16,11 @@ struct CardFonts {
 // A card's header and body as last laid out, kept by the card.
 struct CardTextCache {
   rt::TextCache header, body;
-  // The body's style as last fitted to the card, and for which text.
-  std::string_view fitted;
+  // The header's scale and the body's style as last fitted to the card, and
+  // for which texts in which fonts.
+  std::string_view fitted_header, fitted;
+  rt::FontStamp header_font, body_font;
+  double header_scale = 1;
   rt::TextStyle fitted_style;
 };
 

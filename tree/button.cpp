@@ -104,15 +104,19 @@ void button::on_draw(rt::Canvas& canvas) {
   style.xscale = style.yscale = s;
   const std::string_view label = lexicon::shown(v_button_text);
   // A label longer than any English one narrows to the bar, down to two
-  // thirds of its size, and beyond that takes two lines.
+  // thirds of its size, and beyond that takes two lines: measured once.
   const rt::Font& font = canvas.assets().fonts[common::font_button];
-  const double room = canvas.assets().sprites[sprite_index].width - 48,
-               wide = font.line_width(label);
-  if (wide > room) {
-    const double fit = std::max(room / wide, 2.0 / 3.0);
-    style.xscale = style.yscale = s * fit;
-    if (room / wide < fit) style.wrap_width = room / fit;
+  if (fitted_.data() != label.data() || fitted_.size() != label.size() ||
+      !(fitted_font_ == rt::FontStamp::of(font))) {
+    fitted_ = label;
+    fitted_font_ = rt::FontStamp::of(font);
+    const double room = canvas.assets().sprites[sprite_index].width - 48,
+                 wide = font.line_width(label);
+    fit_ = wide > room ? std::max(room / wide, 2.0 / 3.0) : 1;
+    fit_wrap_ = wide > room && room / wide < fit_ ? room / fit_ : -1;
   }
+  style.xscale = style.yscale = s * fit_;
+  style.wrap_width = fit_wrap_;
   canvas.text(label_, common::font_button, x, y, label, style,
               common::text_colour_over(v_button_colour));
 }

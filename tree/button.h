@@ -43,6 +43,11 @@ class button : public rt::Element {
   void navigate();
 
   rt::TextCache label_;
+  // How the label last fitted the bar, for which text in which font: a
+  // label longer than any English one narrows (fit_ below 1) or wraps.
+  std::string_view fitted_;
+  rt::FontStamp fitted_font_;
+  double fit_ = 1, fit_wrap_ = -1;
 };
 
 }  // namespace tree
